@@ -15,7 +15,7 @@ constexpr std::array screens{
     ScreenInfo{L("ranking"), L(), "Ranking", L("trophy"), NavGroup::None},
     ScreenInfo{L("livre"), L("screens/livre/LivreScreen.qml"), "Prática livre", L("pulse"),
                NavGroup::Practice},
-    ScreenInfo{L("koch"), L(), "Cópia (Koch)", L("ear"), NavGroup::Practice},
+    ScreenInfo{L("koch"), L("screens/koch/KochScreen.qml"), "Cópia (Koch)", L("ear"), NavGroup::Practice},
     ScreenInfo{L("transmissao"), L(), "Transmissão", L("telegraph"), NavGroup::Practice},
     ScreenInfo{L("referencia"), L(), "Referência", L("book"), NavGroup::Tools},
     ScreenInfo{L("progresso"), L(), "Progresso", L("chart"), NavGroup::Tools},
