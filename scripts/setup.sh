@@ -20,7 +20,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
-  sox
+  sox minisign zbar-tools desktop-file-utils appstream
   # fonts come from npm
   nodejs npm
 )
