@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/audio_device.h"
+#include "audio/device/audio_device.h"
 #include "audio/engine/keyer_types.h"
 #include "audio/engine/messages.h"
 
