@@ -22,8 +22,8 @@ Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 
 namespace {
 
-using tonikey::test::waitUntil;
 using tonikey::test::ToneRun;
+using tonikey::test::waitUntil;
 
 bool xdotool(const QStringList &args) {
     QProcess p;
