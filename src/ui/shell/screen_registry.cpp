@@ -19,7 +19,7 @@ constexpr std::array screens{
     ScreenInfo{L("transmissao"), L(), "Transmissão", L("telegraph"), NavGroup::Practice},
     ScreenInfo{L("referencia"), L(), "Referência", L("book"), NavGroup::Tools},
     ScreenInfo{L("progresso"), L(), "Progresso", L("chart"), NavGroup::Tools},
-    ScreenInfo{L("ajustes"), L(), "Ajustes", L("gear"), NavGroup::Tools},
+    ScreenInfo{L("ajustes"), L("screens/ajustes/SettingsScreen.qml"), "Ajustes", L("gear"), NavGroup::Tools},
     ScreenInfo{L("admin"), L(), "Admin", L("gauge"), NavGroup::Tools},
     ScreenInfo{L("sobre"), L(), "Sobre", L("info"), NavGroup::Tools},
     ScreenInfo{L("prova"), L(), "Prova final", L("rosette"), NavGroup::None},
