@@ -2,12 +2,12 @@ import QtQuick
 import Tonikey
 
 // "Paddle": the two keys, the swap, the iambic mode and the live test.
-SettingsSection {
+AjustesSection {
     id: section
-    required property SettingsModel model
+    required property AjustesModel model
     title: "Paddle"
 
-    SettingRow {
+    AjustesRow {
         label: "Teclas do paddle"
         hint: "Clique e aperte o lado do paddle. Vale qualquer tecla ou combinação (Ctrl+C, ⌥+A…) e também Ctrl, ⌥ ou ⇧ sozinhos (esquerdo e direito contam separado). Esc cancela."
         Flow {
@@ -20,7 +20,7 @@ SettingsSection {
                     text: "<font color='" + Theme.cyan + "'>●</font> Ponto"
                     textFormat: Text.StyledText
                 }
-                KeyCaptureButton {
+                OnboardingKeyCaptureButton {
                     which: "dotKey"
                 }
             }
@@ -31,14 +31,14 @@ SettingsSection {
                     text: "<font color='" + Theme.amber + "'>▬</font> Traço"
                     textFormat: Text.StyledText
                 }
-                KeyCaptureButton {
+                OnboardingKeyCaptureButton {
                     which: "dashKey"
                 }
             }
         }
     }
 
-    SettingRow {
+    AjustesRow {
         label: "Inverter paddle (canhoto)"
         trailing: Switch {
             label: "Inverter paddle"
@@ -48,7 +48,7 @@ SettingsSection {
         }
     }
 
-    SettingRow {
+    AjustesRow {
         label: "Modo iambic"
         hint: "Apertando os dois lados, o keyer alterna ponto e traço. No modo B, ao soltar, ele ainda envia mais um elemento alternado (padrão Curtis B, o mais comum)."
         SegmentedControl {
@@ -58,7 +58,7 @@ SettingsSection {
         }
     }
 
-    SettingRow {
+    AjustesRow {
         label: "Teste ao vivo"
         PaddleStatus {
             width: parent.width

@@ -2,9 +2,9 @@ import QtQuick
 import Tonikey
 
 // "Velocidade": the keyer, listening and effective speeds and the two decoding gaps.
-SettingsSection {
+AjustesSection {
     id: section
-    required property SettingsModel model
+    required property AjustesModel model
     readonly property SettingsRecord settings: model.settings
     title: "Velocidade"
 

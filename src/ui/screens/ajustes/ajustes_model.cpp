@@ -1,4 +1,4 @@
-#include "ui/screens/ajustes/settings_model.h"
+#include "ui/screens/ajustes/ajustes_model.h"
 
 #include "audio/text_player.h"
 #include "curriculum/catalogue.h"
@@ -18,9 +18,9 @@ QString filterCallsignText(const QString &typed) {
     return kept;
 }
 
-SettingsModel::SettingsModel(QObject *parent) : SettingsModel(AppSession::current(), parent) {}
+AjustesModel::AjustesModel(QObject *parent) : AjustesModel(AppSession::current(), parent) {}
 
-SettingsModel::SettingsModel(AppSession &session, QObject *parent)
+AjustesModel::AjustesModel(AppSession &session, QObject *parent)
     : QObject(parent), session_(&session), callsign_(session.settings().myCall),
       name_(session.settings().name) {
     connect(session.settingsObject(), &state::SettingsObject::changed, this, [this] {
@@ -32,33 +32,33 @@ SettingsModel::SettingsModel(AppSession &session, QObject *parent)
         player_ =
             std::make_unique<audio::TextPlayer>(*services->audio(), services->listeningSpeeds());
         connect(player_.get(), &audio::TextPlayer::playingChanged, this,
-                &SettingsModel::playingChanged);
+                &AjustesModel::playingChanged);
     }
 }
 
-SettingsModel::~SettingsModel() = default;
+AjustesModel::~AjustesModel() = default;
 
-state::SettingsObject *SettingsModel::settings() const {
+state::SettingsObject *AjustesModel::settings() const {
     return session_ ? session_->settingsObject() : nullptr;
 }
 
-int SettingsModel::volumePercent() const {
+int AjustesModel::volumePercent() const {
     return session_ ? static_cast<int>(std::lround(session_->settings().volume * 100)) : 0;
 }
 
-void SettingsModel::setVolumePercent(int percent) {
+void AjustesModel::setVolumePercent(int percent) {
     if (session_)
         session_->settingsObject()->setVolume(std::clamp(percent, 0, 100) / 100.0);
 }
 
-void SettingsModel::setCallsign(const QString &typed) {
+void AjustesModel::setCallsign(const QString &typed) {
     // Emitted even when the filter kept the same text, so a field showing the raw keystroke is
     // set back.
     callsign_ = filterCallsignText(typed);
     emit callsignChanged();
 }
 
-QString SettingsModel::callsignAction() const {
+QString AjustesModel::callsignAction() const {
     if (!session_ || callsign_ == session_->settings().myCall)
         return {};
     if (callsign_.isEmpty())
@@ -68,50 +68,50 @@ QString SettingsModel::callsignAction() const {
     return {};
 }
 
-void SettingsModel::saveCallsign() {
+void AjustesModel::saveCallsign() {
     if (!callsignAction().isEmpty())
         session_->settingsObject()->setMyCall(callsign_);
 }
 
-void SettingsModel::setName(const QString &typed) {
+void AjustesModel::setName(const QString &typed) {
     if (typed == name_)
         return;
     name_ = typed;
     emit nameChanged();
 }
 
-void SettingsModel::commitName() {
+void AjustesModel::commitName() {
     if (session_)
         session_->settingsObject()->setName(name_.trimmed());
 }
 
-bool SettingsModel::playing() const {
+bool AjustesModel::playing() const {
     return player_ && player_->playing();
 }
 
-void SettingsModel::testSound() {
+void AjustesModel::testSound() {
     if (player_)
         player_->play(QStringLiteral("PARIS"));
 }
 
-void SettingsModel::reviewWelcome() {
+void AjustesModel::reviewWelcome() {
     if (session_)
         session_->settingsObject()->setOnboarded(false);
 }
 
-void SettingsModel::askErase() {
+void AjustesModel::askErase() {
     confirmingErase_ = true;
     eraseError_.clear();
     emit eraseChanged();
 }
 
-void SettingsModel::cancelErase() {
+void AjustesModel::cancelErase() {
     confirmingErase_ = false;
     eraseError_.clear();
     emit eraseChanged();
 }
 
-bool SettingsModel::eraseEverything() {
+bool AjustesModel::eraseEverything() {
     if (!session_)
         return false;
     if (player_)

@@ -3,7 +3,7 @@
 #include "state/key_value_storage.h"
 #include "state/learner_state.h"
 #include "ui/engine.h"
-#include "ui/screens/ajustes/settings_model.h"
+#include "ui/screens/ajustes/ajustes_model.h"
 #include "ui/shell/app_session.h"
 
 #include <QQmlComponent>
@@ -27,10 +27,10 @@ struct Rig {
     const state::Settings &settings() { return learner.settings().value(); }
 };
 
-TEST(SettingsModel, CallsignIsSavedOnlyWhenValidOrEmptied) {
+TEST(AjustesModel, CallsignIsSavedOnlyWhenValidOrEmptied) {
     Rig rig;
     rig.session.settingsObject()->setMyCall(QStringLiteral("PU2ABC"));
-    SettingsModel model(rig.session);
+    AjustesModel model(rig.session);
     struct Case {
         const char *typed, *kept, *action;
     };
@@ -62,9 +62,9 @@ TEST(SettingsModel, CallsignIsSavedOnlyWhenValidOrEmptied) {
     EXPECT_EQ(rig.settings().myCall, QString());
 }
 
-TEST(SettingsModel, NameIsStoredTrimmedOnCommitAndVolumeIsAPercentage) {
+TEST(AjustesModel, NameIsStoredTrimmedOnCommitAndVolumeIsAPercentage) {
     Rig rig;
-    SettingsModel model(rig.session);
+    AjustesModel model(rig.session);
     model.setName(QStringLiteral("  Ana Souza "));
     EXPECT_EQ(rig.settings().name, QString());
     model.commitName();
@@ -78,7 +78,7 @@ TEST(SettingsModel, NameIsStoredTrimmedOnCommitAndVolumeIsAPercentage) {
     EXPECT_DOUBLE_EQ(rig.settings().volume, 1.0);
 }
 
-TEST(SettingsModel, ReviewWelcomeKeepsEverythingAndEraseKeepsOnlyTheInstallation) {
+TEST(AjustesModel, ReviewWelcomeKeepsEverythingAndEraseKeepsOnlyTheInstallation) {
     Rig rig;
     rig.storage.set(state::installIdKey, QByteArrayLiteral("\"3f2a\""));
     rig.storage.set(QStringLiteral("cw.exam.v1"), QByteArrayLiteral("{\"attempts\":[]}"));
@@ -87,7 +87,7 @@ TEST(SettingsModel, ReviewWelcomeKeepsEverythingAndEraseKeepsOnlyTheInstallation
                                           {QStringLiteral("name"), QStringLiteral("Ana")},
                                           {QStringLiteral("onboarded"), true},
                                           {QStringLiteral("keyerWpm"), 22}});
-    SettingsModel model(rig.session);
+    AjustesModel model(rig.session);
 
     model.reviewWelcome();
     EXPECT_FALSE(rig.settings().onboarded);
@@ -128,7 +128,7 @@ void collect(QtMsgType type, const QMessageLogContext &, const QString &text) {
         warnings << text;
 }
 
-TEST(SettingsScreen, EveryControlWritesItsField) {
+TEST(AjustesScreen, EveryControlWritesItsField) {
     Rig rig;
     AppSession::provide(&rig.session);
     QQmlEngine engine;
@@ -139,7 +139,7 @@ TEST(SettingsScreen, EveryControlWritesItsField) {
     QQuickWindow window;
     window.resize(1440, 1000);
     QQmlComponent component(
-        &engine, QUrl(QStringLiteral("qrc:/qt/qml/Tonikey/screens/ajustes/SettingsScreen.qml")));
+        &engine, QUrl(QStringLiteral("qrc:/qt/qml/Tonikey/screens/ajustes/AjustesScreen.qml")));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     auto *screen = qobject_cast<QQuickItem *>(component.create());
     ASSERT_TRUE(screen);

@@ -8,7 +8,7 @@ Column {
     // Two columns only where the window leaves room for them beside the sidebar.
     readonly property bool twoColumns: (Window.width > 1100) && width >= 820
 
-    SettingsModel {
+    AjustesModel {
         id: settingsModel
     }
 
@@ -28,11 +28,11 @@ Column {
             id: leftColumn
             width: parent.columnWidth
             spacing: 20
-            PaddleSection {
+            AjustesPaddleSection {
                 width: parent.width
                 model: settingsModel
             }
-            SpeedSection {
+            AjustesSpeedSection {
                 width: parent.width
                 model: settingsModel
             }
@@ -50,11 +50,11 @@ Column {
         parent: screen.twoColumns ? rightColumn : leftColumn
         width: parent.width
         spacing: 20
-        SoundSection {
+        AjustesSoundSection {
             width: parent.width
             model: settingsModel
         }
-        OperatorSection {
+        AjustesOperatorSection {
             width: parent.width
             model: settingsModel
         }

@@ -2,13 +2,13 @@ import QtQuick
 import Tonikey
 
 // "Operador e exercícios": identity, group sizes, the flags, and the two ways back to the start.
-SettingsSection {
+AjustesSection {
     id: section
-    required property SettingsModel model
+    required property AjustesModel model
     readonly property SettingsRecord settings: model.settings
     title: "Operador e exercícios"
 
-    SettingRow {
+    AjustesRow {
         label: "Indicativo"
         hint: "Ainda não tem indicativo? Deixe em branco: a trilha usa o seu nome. Quando sair o indicativo, coloque aqui e a etapa \"Seu indicativo\" aparece na trilha."
         trailing: ActionButton {
@@ -30,7 +30,7 @@ SettingsSection {
         }
     }
 
-    SettingRow {
+    AjustesRow {
         label: "Nome"
         hint: "O primeiro nome vira a etapa \"Seu nome\" da trilha, como em OP DAVOR."
         OnboardingField {
@@ -61,7 +61,7 @@ SettingsSection {
         onChange: value => section.settings.groupCount = Math.round(value)
     }
 
-    SettingRow {
+    AjustesRow {
         label: "Liberar todas as etapas"
         hint: "Para quem já sabe parte do código e quer pular etapas da trilha."
         trailing: Switch {
@@ -71,7 +71,7 @@ SettingsSection {
             onChange: on => section.settings.unlockAll = on
         }
     }
-    SettingRow {
+    AjustesRow {
         label: "Liberar a prova final"
         hint: "Para quem já sabe CW: faça a prova a qualquer momento, sem concluir a trilha."
         trailing: Switch {
@@ -81,7 +81,7 @@ SettingsSection {
             onChange: on => section.settings.examOpen = on
         }
     }
-    SettingRow {
+    AjustesRow {
         label: "Enviar estatísticas de uso"
         hint: "Envia só o indicativo, a versão e o sistema, para contar quem usa o app."
         trailing: Switch {
@@ -91,7 +91,7 @@ SettingsSection {
             onChange: on => section.settings.shareUsage = on
         }
     }
-    SettingRow {
+    AjustesRow {
         label: "Participar do ranking"
         hint: "Envia a sua pontuação, as etapas concluídas, a precisão e o tempo de prática, com o indicativo (ou o primeiro nome). Desligado, você sai da classificação."
         trailing: Switch {
@@ -115,7 +115,7 @@ SettingsSection {
         onClicked: section.model.reviewWelcome()
     }
 
-    SettingRow {
+    AjustesRow {
         label: "Recomeçar do zero"
         hint: "Apaga o indicativo, o nome, os ajustes, o progresso, as provas e o certificado, e volta para as boas-vindas como um novo usuário."
         Item {

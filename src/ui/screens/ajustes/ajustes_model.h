@@ -31,7 +31,7 @@ QString filterCallsignText(const QString &typed);
 
 // The settings screen: the fields of the Settings record, the callsign and name being edited,
 // the sound test, the return to the welcome and the erasing of everything.
-class SettingsModel : public QObject {
+class AjustesModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(tonikey::state::SettingsObject *settings READ settings CONSTANT)
@@ -44,9 +44,9 @@ class SettingsModel : public QObject {
     Q_PROPERTY(QString eraseError READ eraseError NOTIFY eraseChanged)
 
 public:
-    explicit SettingsModel(QObject *parent = nullptr);
-    explicit SettingsModel(AppSession &session, QObject *parent = nullptr);
-    ~SettingsModel() override;
+    explicit AjustesModel(QObject *parent = nullptr);
+    explicit AjustesModel(AppSession &session, QObject *parent = nullptr);
+    ~AjustesModel() override;
 
     state::SettingsObject *settings() const;
 

@@ -2,9 +2,9 @@ import QtQuick
 import Tonikey
 
 // "Som": tone and volume, and a word to hear them.
-SettingsSection {
+AjustesSection {
     id: section
-    required property SettingsModel model
+    required property AjustesModel model
     title: "Som"
 
     RangeField {
