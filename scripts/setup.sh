@@ -22,6 +22,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
   sox
   dbus-daemon qpdf poppler-utils
+  minisign zbar-tools desktop-file-utils appstream
   # fonts come from npm
   nodejs npm
 )
