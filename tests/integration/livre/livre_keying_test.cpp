@@ -1,8 +1,8 @@
 // The free keying screen in the real window: C and Q keyed on the paddle keys with real X key
 // events come out as "CQ" on the teleprinter and as two letters on the tape.
-#include "../../support/wait_until.h"
 #include "app/runtime.h"
 #include "state/sqlite_storage.h"
+#include "support/wait_until.h"
 #include "ui/screens/livre/livre_model.h"
 
 #include <QDeadlineTimer>
