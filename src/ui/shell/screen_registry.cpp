@@ -9,7 +9,7 @@ namespace {
 using L = QLatin1StringView;
 
 constexpr std::array screens{
-    ScreenInfo{L("trilha"), L("screens/trilha/TrailScreen.qml"), "Mapa da trilha", L("map"),
+    ScreenInfo{L("trilha"), L("screens/trilha/TrilhaScreen.qml"), "Mapa da trilha", L("map"),
                NavGroup::None},
     ScreenInfo{L("etapa"), L(), "", L(), NavGroup::None},
     ScreenInfo{L("ranking"), L(), "Ranking", L("trophy"), NavGroup::None},

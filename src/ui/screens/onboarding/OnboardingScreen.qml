@@ -75,14 +75,14 @@ Item {
 
     Component {
         id: identity
-        IdentityStep {
+        OnboardingIdentityStep {
             model: flow
             compact: screen.compact
         }
     }
     Component {
         id: paddleTest
-        PaddleTestStep {
+        OnboardingPaddleTestStep {
             model: flow
             compact: screen.compact
         }
