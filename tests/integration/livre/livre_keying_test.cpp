@@ -47,7 +47,8 @@ private:
 // wall clock. A tap (press and release sent together) is never held into a second element
 // however slow the interface is. The opposite paddle is tapped once the element before has
 // started (the keyer remembers it, or starts it in the gap); the same paddle once that element
-// has ended. Either way the tap has the rest of the element and the whole character gap to land.
+// has ended. Either way the tap has the rest of the element and the whole character gap to land,
+// which the settings widen to four units (a second) at 5 wpm.
 class ElementKeyer {
 public:
     ElementKeyer(Keys &keys, const tonikey::audio::ToneTimeline &timeline)
@@ -79,7 +80,9 @@ TEST(LivreKeying, CAndQBecomeCqOnTheTeleprinterAndTwoLettersOnTheTape) {
     {
         auto storage = tonikey::state::SqliteStorage::open(dir.filePath("storage.sqlite3"));
         ASSERT_TRUE(storage);
-        storage->set("cw.settings.v1", R"({"onboarded":true,"myCall":"PY2XYZ","keyerWpm":5})");
+        storage->set(
+            "cw.settings.v1",
+            R"({"onboarded":true,"myCall":"PY2XYZ","keyerWpm":5,"charGapUnits":4,"wordGapUnits":8})");
         storage->set("cw.route", R"({"screen":"livre"})");
     }
     qputenv("SDL_AUDIODRIVER", "disk");
