@@ -50,7 +50,8 @@ Row {
                 radius: 3
                 color: Theme.cyan
                 SequentialAnimation on opacity {
-                    running: footer.updateVersion !== ""
+                    // pulses only while someone can see it
+                    running: footer.updateVersion !== "" && footer.Window.active
                     loops: Animation.Infinite
                     NumberAnimation { to: 0.3; duration: 700 }
                     NumberAnimation { to: 1; duration: 700 }
