@@ -50,9 +50,9 @@ Row {
                 radius: 3
                 color: Theme.cyan
                 SequentialAnimation on opacity {
-                    // pulses only while someone can see it
                     running: footer.updateVersion !== "" && footer.Window.active
-                    loops: Animation.Infinite
+                    loops: 3
+                    alwaysRunToEnd: true
                     NumberAnimation { to: 0.3; duration: 700 }
                     NumberAnimation { to: 1; duration: 700 }
                 }
