@@ -18,6 +18,8 @@ Runtime::Runtime(state::OpenedStorage storage, audio::AudioClient *audio)
     : services_(std::move(storage), audio),
       keying_(&services_.audio(), &services_.timeline(), &services_.learner().settings()),
       session_(services_.learner(), &services_.paddles(), &services_.timeline()) {
+    // A closed update notice lasts for one run only.
+    services_.storage().remove(QStringLiteral("cw.update.dismissed"));
     static const bool fontsRegistered = (ui::registerFonts(), true);
     (void)fontsRegistered;
     ui::KeyingServices::provide(&keying_);
