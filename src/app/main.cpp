@@ -1,16 +1,14 @@
 #include "app/options.h"
-#include "app/quitsignals.h"
+#include "app/quit_signals.h"
 #include "app/runtime.h"
 #include "host/locations.h"
-
-#include <tonikey/buildconfig.h>
 
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
-
 #include <chrono>
 #include <cstdio>
+#include <tonikey/buildconfig.h>
 
 Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 

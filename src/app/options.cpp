@@ -1,8 +1,7 @@
-#include "options.h"
-
-#include <tonikey/buildconfig.h>
+#include "app/options.h"
 
 #include <QCommandLineParser>
+#include <tonikey/buildconfig.h>
 
 namespace tonikey::app {
 

@@ -2,13 +2,12 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace tonikey::app {
 
 struct Options {
-    QString dataDir;          // empty: the platform's app data folder
+    QString dataDir; // empty: the platform's app data folder
     bool exitAfterFirstFrame = false;
 };
 
