@@ -1,4 +1,4 @@
-#include "ui/keywatch.h"
+#include "ui/key_watch.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>

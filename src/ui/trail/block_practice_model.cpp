@@ -1,10 +1,10 @@
-#include "ui/trail/block_practice.h"
+#include "ui/trail/block_practice_model.h"
 
 #include "morse/morse.h"
 #include "state/grading.h"
 #include "state/mastery.h"
-#include "ui/trail/know_phase.h"
-#include "ui/trail/send_phase.h"
+#include "ui/trail/know_phase_model.h"
+#include "ui/trail/send_phase_model.h"
 
 namespace tonikey::ui {
 

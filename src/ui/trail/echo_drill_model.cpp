@@ -1,4 +1,4 @@
-#include "ui/trail/echo_drill.h"
+#include "ui/trail/echo_drill_model.h"
 
 #include "ui/keyed/keying_services.h"
 
@@ -8,7 +8,7 @@ EchoDrillModel::EchoDrillModel(const TrailServices &services, PhasePlayer *playe
                                QObject *parent)
     : QObject(parent), services_(services), player_(player), goal_(goal),
       decoder_(new LiveDecoder(
-          [this](const keying::DecodedEntry &e, const QString &) { onEntry(e); }, this)),
+          [this](const audio::DecodedEntry &e, const QString &) { onEntry(e); }, this)),
       cells_(ValueListModel::of<EchoCell>(this)) {
     goalTimer_.setSingleShot(true);
     goalTimer_.setInterval(goalDelayMs);
@@ -39,7 +39,7 @@ void EchoDrillModel::setText(const QString &text) {
     publish();
 }
 
-void EchoDrillModel::onEntry(const keying::DecodedEntry &entry) {
+void EchoDrillModel::onEntry(const audio::DecodedEntry &entry) {
     if (locked_ || (player_ && player_->playing()) || entry.isSpace() || target_.isEmpty())
         return;
     if (entry.isErrorSign()) {

@@ -81,7 +81,7 @@ signals:
     void changed();
 
 private:
-    void onEntry(const keying::DecodedEntry &entry);
+    void onEntry(const audio::DecodedEntry &entry);
     void complete();
     void replay();
     void onPlayEnded();

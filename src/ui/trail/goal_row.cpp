@@ -1,4 +1,4 @@
-#include "ui/trail/goal_rows.h"
+#include "ui/trail/goal_row.h"
 
 #include "ui/trail/trail_services.h"
 

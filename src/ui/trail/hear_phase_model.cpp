@@ -1,9 +1,9 @@
-#include "ui/trail/hear_phase.h"
+#include "ui/trail/hear_phase_model.h"
 
 #include "morse/morse.h"
 #include "state/mastery.h"
-#include "ui/trail/goal_rows.h"
-#include "ui/trail/know_phase.h"
+#include "ui/trail/goal_row.h"
+#include "ui/trail/know_phase_model.h"
 
 #include <algorithm>
 

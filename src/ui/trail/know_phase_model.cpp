@@ -1,4 +1,4 @@
-#include "ui/trail/know_phase.h"
+#include "ui/trail/know_phase_model.h"
 
 #include "morse/morse.h"
 

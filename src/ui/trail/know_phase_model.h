@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/models/value_list_model.h"
-#include "ui/trail/echo_drill.h"
+#include "ui/trail/echo_drill_model.h"
 #include "ui/trail/trail_services.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "ui/trail/send_phase.h"
+#include "ui/trail/send_phase_model.h"
 
 #include "state/mastery.h"
-#include "ui/trail/goal_rows.h"
+#include "ui/trail/goal_row.h"
 
 namespace tonikey::ui {
 

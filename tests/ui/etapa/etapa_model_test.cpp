@@ -1,12 +1,12 @@
 #include "learner_rig.h"
-#include "ui/screens/etapa/stage_runner_model.h"
+#include "ui/screens/etapa/etapa_model.h"
 
 #include <gtest/gtest.h>
 
 namespace tonikey::ui {
 namespace {
 
-using Phase = StageRunnerModel::Phase;
+using Phase = EtapaModel::Phase;
 using test::fire;
 using test::LearnerRig;
 
@@ -18,12 +18,12 @@ const curriculum::Stage &stageOf(const char *id) {
 
 struct Runner {
     explicit Runner(const char *stageId) : rig(QString::fromLatin1(stageId)) {}
-    StageRunnerModel &open() {
-        model = std::make_unique<StageRunnerModel>(*rig.session, rig.services());
+    EtapaModel &open() {
+        model = std::make_unique<EtapaModel>(*rig.session, rig.services());
         return *model;
     }
     LearnerRig rig;
-    std::unique_ptr<StageRunnerModel> model;
+    std::unique_ptr<EtapaModel> model;
 };
 
 TEST(StageRunner, OpensOnTheCurrentBlockInThePhaseItsProgressCallsFor) {
@@ -48,7 +48,7 @@ TEST(StageRunner, OpensOnTheCurrentBlockInThePhaseItsProgressCallsFor) {
     for (const Case &c : cases) {
         Runner runner("alfabeto");
         c.progress(runner.rig);
-        StageRunnerModel &model = runner.open();
+        EtapaModel &model = runner.open();
         EXPECT_EQ(model.selectedBlock(), c.block) << c.name;
         EXPECT_EQ(model.phase(), c.phase) << c.name;
         EXPECT_EQ(model.know() != nullptr, c.phase == Phase::Conhecer) << c.name;
@@ -58,7 +58,7 @@ TEST(StageRunner, OpensOnTheCurrentBlockInThePhaseItsProgressCallsFor) {
 
 TEST(StageRunner, PracticeTabOnlyWithAPoolOfFour) {
     Runner runner("alfabeto");
-    StageRunnerModel &model = runner.open();
+    EtapaModel &model = runner.open();
     EXPECT_EQ(model.phaseOptions().size(), 3) << "lesson 1 of the letters has a single word";
     model.setPhase(Phase::Palavras);
     EXPECT_EQ(model.phase(), Phase::Conhecer);
@@ -103,7 +103,7 @@ TEST(StageRunner, CelebrationOfBlockStageAndBonus) {
             runner.rig.completeStage(stage);
         else
             runner.rig.completeBlock(stage, c.block);
-        StageRunnerModel &model = runner.open();
+        EtapaModel &model = runner.open();
         model.selectBlock(c.block);
         ASSERT_TRUE(model.celebrating()) << c.stage;
         const QString headline = c.headline ? QString::fromUtf8(c.headline)
@@ -120,7 +120,7 @@ TEST(StageRunner, BlockBannerOffersThePracticeUntilItIsOpen) {
     Runner runner("numeros");
     const curriculum::Stage &numeros = stageOf("numeros");
     runner.rig.completeBlock(numeros, 0);
-    StageRunnerModel &model = runner.open();
+    EtapaModel &model = runner.open();
     model.selectBlock(0);
     ASSERT_TRUE(runner::practiceOffered(numeros, 0));
     const QString label = numeros.practice->label.toLower();
@@ -138,7 +138,7 @@ TEST(StageRunner, BlockBannerOffersThePracticeUntilItIsOpen) {
 TEST(StageRunner, RecognitionGoalSwitchesToTransmitOnceAfterTheDelay) {
     Runner runner("alfabeto");
     const curriculum::Stage &alfabeto = stageOf("alfabeto");
-    StageRunnerModel &model = runner.open();
+    EtapaModel &model = runner.open();
     model.setPhase(Phase::Ouvir);
     runner.rig.counts(alfabeto, {alfabeto.blocks[0].items[0]}, alfabeto.goal.rx, 0);
     EXPECT_FALSE(model.advanceTimer().isActive()) << "one item short of the goal";
@@ -160,7 +160,7 @@ TEST(StageRunner, RecognitionGoalSwitchesToTransmitOnceAfterTheDelay) {
 TEST(StageRunner, PendingMoveIsCancelledByTheLearner) {
     Runner runner("alfabeto");
     const curriculum::Stage &alfabeto = stageOf("alfabeto");
-    StageRunnerModel &model = runner.open();
+    EtapaModel &model = runner.open();
     model.setPhase(Phase::Ouvir);
     runner.rig.counts(alfabeto, alfabeto.blocks[0].items, alfabeto.goal.rx, 0);
     ASSERT_TRUE(model.advanceTimer().isActive());
@@ -172,7 +172,7 @@ TEST(StageRunner, PendingMoveIsCancelledByTheLearner) {
 TEST(StageRunner, CompletedBlockMovesToTheNextBlock) {
     Runner runner("alfabeto");
     const curriculum::Stage &alfabeto = stageOf("alfabeto");
-    StageRunnerModel &model = runner.open();
+    EtapaModel &model = runner.open();
     model.setPhase(Phase::Transmitir);
     runner.rig.completeBlock(alfabeto, 0);
     ASSERT_TRUE(model.advanceTimer().isActive());
@@ -188,7 +188,7 @@ TEST(StageRunner, LastBlockOfTheLastStageMovesNowhere) {
     const curriculum::Stage &sinais = stageOf("sinais");
     for (qsizetype b = 0; b + 1 < sinais.blocks.size(); ++b)
         runner.rig.completeBlock(sinais, b);
-    StageRunnerModel &model = runner.open();
+    EtapaModel &model = runner.open();
     ASSERT_EQ(model.selectedBlock(), sinais.blocks.size() - 1);
     model.setPhase(Phase::Transmitir);
     runner.rig.completeBlock(sinais, sinais.blocks.size() - 1);
@@ -202,7 +202,7 @@ TEST(StageRunner, BlockCompletedWhileTheSettingWasOffDoesNotMoveWhenItIsSwitched
     Runner runner("alfabeto");
     const curriculum::Stage &alfabeto = stageOf("alfabeto");
     runner.rig.settings([](state::Settings &s) { s.autoAdvance = false; });
-    StageRunnerModel &model = runner.open();
+    EtapaModel &model = runner.open();
     model.setPhase(Phase::Transmitir);
     runner.rig.completeBlock(alfabeto, 0);
     EXPECT_FALSE(model.advanceTimer().isActive());
@@ -217,7 +217,7 @@ TEST(StageRunner, CompletedStageOpensTheNextStage) {
     const curriculum::Stage &numeros = stageOf("numeros");
     for (qsizetype b = 0; b + 1 < numeros.blocks.size(); ++b)
         runner.rig.completeBlock(numeros, b);
-    StageRunnerModel &model = runner.open();
+    EtapaModel &model = runner.open();
     model.setPhase(Phase::Ouvir);
     runner.rig.completeStage(numeros);
     ASSERT_TRUE(model.advanceTimer().isActive());
@@ -236,7 +236,7 @@ TEST(StageRunner, ResetOfALessonAndOfTheWholeStage) {
     runner.rig.counts(alfabeto, {alfabeto.blocks[2].items[0]}, 1, 1);
     state::recordChar(runner.rig.learner->progress(), QStringLiteral("E"), true,
                       state::Direction::Rx);
-    StageRunnerModel &model = runner.open();
+    EtapaModel &model = runner.open();
     ASSERT_EQ(model.selectedBlock(), 2);
     CourseDockModel &dock = *model.dock();
     const QStringList entries = dock.entries();
@@ -271,7 +271,7 @@ TEST(StageRunner, ResetOfALessonAndOfTheWholeStage) {
 
 TEST(StageRunner, DockMenuForgetsTheQuestionWhenClosedOutside) {
     Runner runner("alfabeto");
-    StageRunnerModel &model = runner.open();
+    EtapaModel &model = runner.open();
     CourseDockModel &dock = *model.dock();
     dock.toggleMenu();
     dock.choose(1);
@@ -284,7 +284,7 @@ TEST(StageRunner, DockMenuForgetsTheQuestionWhenClosedOutside) {
 
 TEST(StageRunner, BonusStageChipsAreAllOpenAndShowTheLessonTitles) {
     Runner runner("abreviacoes");
-    StageRunnerModel &model = runner.open();
+    EtapaModel &model = runner.open();
     const curriculum::Stage &bonus = curriculum::bonusStage();
     EXPECT_EQ(model.eyebrow(), QStringLiteral("Bônus · ") + bonus.title);
     ASSERT_EQ(model.chips()->count(), bonus.blocks.size());

@@ -1,9 +1,9 @@
 #include "learner_rig.h"
-#include "ui/trail/block_practice.h"
-#include "ui/trail/echo_drill.h"
-#include "ui/trail/hear_phase.h"
-#include "ui/trail/know_phase.h"
-#include "ui/trail/send_phase.h"
+#include "ui/trail/block_practice_model.h"
+#include "ui/trail/echo_drill_model.h"
+#include "ui/trail/hear_phase_model.h"
+#include "ui/trail/know_phase_model.h"
+#include "ui/trail/send_phase_model.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@ import Tonikey
 // bringing the selected chip to 12 px from its left edge whenever the selection changes.
 Flickable {
     id: strip
-    required property StageRunnerModel runner
+    required property EtapaModel runner
 
     readonly property bool overflows: contentWidth > width
     implicitHeight: 86

@@ -4,7 +4,7 @@ import Tonikey
 // Shown while the selected block is complete: the headline, the text and the way on.
 Rectangle {
     id: banner
-    required property StageRunnerModel runner
+    required property EtapaModel runner
 
     implicitHeight: row.implicitHeight + 36
     radius: Theme.radius

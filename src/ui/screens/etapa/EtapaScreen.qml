@@ -16,7 +16,7 @@ Item {
     }
     Component {
         id: stageRunner
-        StageRunnerView {}
+        EtapaStageRunner {}
     }
     Connections {
         target: AppSession

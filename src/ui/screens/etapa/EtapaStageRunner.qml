@@ -13,7 +13,7 @@ Item {
     implicitWidth: 1120
     implicitHeight: page.implicitHeight + 80
 
-    StageRunnerModel {
+    EtapaModel {
         id: vm
     }
 
@@ -34,7 +34,7 @@ Item {
                     title: vm.title
                     lead: vm.blurb
                 }
-                BlockChips {
+                EtapaBlockChips {
                     Layout.fillWidth: true
                     runner: vm
                 }
@@ -102,7 +102,7 @@ Item {
             }
         }
 
-        CelebrationBanner {
+        EtapaCelebration {
             visible: vm.celebrating
             Layout.fillWidth: true
             runner: vm

@@ -1,4 +1,4 @@
-#include "ui/screens/etapa/runner_logic.h"
+#include "ui/screens/etapa/etapa_logic.h"
 
 #include "state/mastery.h"
 

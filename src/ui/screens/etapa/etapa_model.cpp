@@ -1,8 +1,8 @@
-#include "ui/screens/etapa/stage_runner_model.h"
+#include "ui/screens/etapa/etapa_model.h"
 
 #include "state/mastery.h"
 #include "ui/keyed/keying_services.h"
-#include "ui/screens/trilha/trail_model.h"
+#include "ui/screens/trilha/trilha_model.h"
 #include "ui/shell/app_session.h"
 #include "ui/shell/frame_logic.h"
 
@@ -21,11 +21,10 @@ TrailServices sessionTrailServices(AppSession &session) {
     return services;
 }
 
-StageRunnerModel::StageRunnerModel(QObject *parent)
-    : StageRunnerModel(AppSession::current(), sessionTrailServices(AppSession::current()), parent) {
-}
+EtapaModel::EtapaModel(QObject *parent)
+    : EtapaModel(AppSession::current(), sessionTrailServices(AppSession::current()), parent) {}
 
-StageRunnerModel::StageRunnerModel(AppSession &session, TrailServices services, QObject *parent)
+EtapaModel::EtapaModel(AppSession &session, TrailServices services, QObject *parent)
     : QObject(parent), session_(&session), services_(std::move(services)),
       chips_(ValueListModel::of<BlockChip>(this)), pills_(ValueListModel::of<ItemPill>(this)),
       dock_(new CourseDockModel(services_.progress, &session.settingsStore(), this)) {
@@ -39,7 +38,7 @@ StageRunnerModel::StageRunnerModel(AppSession &session, TrailServices services, 
     }
     advanceTimer_.setSingleShot(true);
     advanceTimer_.setInterval(advanceDelayMs);
-    connect(&advanceTimer_, &QTimer::timeout, this, &StageRunnerModel::perform);
+    connect(&advanceTimer_, &QTimer::timeout, this, &EtapaModel::perform);
     autoAdvanceSeen_ = settings.autoAdvance;
     if (!stage_)
         return;
@@ -49,11 +48,11 @@ StageRunnerModel::StageRunnerModel(AppSession &session, TrailServices services, 
     block_ = state::currentBlock(*stage_, progress);
     phase_ = runner::openingPhase(*stage_, block_, progress);
     buildPhase();
-    connect(&session, &AppSession::recordsChanged, this, &StageRunnerModel::refresh);
+    connect(&session, &AppSession::recordsChanged, this, &EtapaModel::refresh);
     refresh();
 }
 
-StageRunnerModel::~StageRunnerModel() {
+EtapaModel::~EtapaModel() {
     advanceTimer_.stop();
     if (session_)
         disconnect(session_, nullptr, this, nullptr);
@@ -64,21 +63,21 @@ StageRunnerModel::~StageRunnerModel() {
     delete practice_;
 }
 
-const curriculum::Stage &StageRunnerModel::stage() const {
+const curriculum::Stage &EtapaModel::stage() const {
     return stage_ ? *stage_ : emptyStage;
 }
 
-QString StageRunnerModel::eyebrow() const {
+QString EtapaModel::eyebrow() const {
     if (stage().bonus)
         return QStringLiteral("Bônus · ") + stage().title;
     return QStringLiteral("Etapa %1 · %2").arg(number_).arg(stage().title);
 }
 
-QString StageRunnerModel::stageScoreText() const {
+QString EtapaModel::stageScoreText() const {
     return percentText(score_);
 }
 
-QVariantList StageRunnerModel::phaseOptions() const {
+QVariantList EtapaModel::phaseOptions() const {
     QVariantList options{
         QVariant::fromValue(PhaseOption{int(Phase::Conhecer), QStringLiteral("1 · Conhecer")}),
         QVariant::fromValue(PhaseOption{int(Phase::Ouvir), QStringLiteral("2 · Ouvir")}),
@@ -90,19 +89,19 @@ QVariantList StageRunnerModel::phaseOptions() const {
     return options;
 }
 
-QString StageRunnerModel::lessonHeading() const {
+QString EtapaModel::lessonHeading() const {
     return QStringLiteral("Lição %1 de %2").arg(block_ + 1).arg(stage().lessons.size());
 }
 
-QString StageRunnerModel::lessonTitle() const {
+QString EtapaModel::lessonTitle() const {
     return block_ < stage().lessons.size() ? stage().lessons[block_].title : QString();
 }
 
-QString StageRunnerModel::lessonIdea() const {
+QString EtapaModel::lessonIdea() const {
     return block_ < stage().lessons.size() ? stage().lessons[block_].idea : QString();
 }
 
-void StageRunnerModel::selectBlock(int index) {
+void EtapaModel::selectBlock(int index) {
     if (!stage_ || index < 0 || index >= stage_->blocks.size())
         return;
     const state::Progress &progress = services_.progressRecord();
@@ -111,7 +110,7 @@ void StageRunnerModel::selectBlock(int index) {
     select(index, runner::openingPhase(*stage_, index, progress));
 }
 
-void StageRunnerModel::setPhase(Phase phase) {
+void EtapaModel::setPhase(Phase phase) {
     const auto next = runner::Phase(phase);
     if (!stage_ || next == phase_)
         return;
@@ -124,11 +123,11 @@ void StageRunnerModel::setPhase(Phase phase) {
     refresh();
 }
 
-void StageRunnerModel::practise() {
+void EtapaModel::practise() {
     setPhase(Phase::Palavras);
 }
 
-void StageRunnerModel::celebrationPrimary() {
+void EtapaModel::celebrationPrimary() {
     switch (celebration_.action) {
     case runner::Celebration::Action::NextBlock:
         selectBlock(int(block_ + 1));
@@ -146,7 +145,7 @@ void StageRunnerModel::celebrationPrimary() {
     }
 }
 
-void StageRunnerModel::select(qsizetype block, runner::Phase phase) {
+void EtapaModel::select(qsizetype block, runner::Phase phase) {
     cancelMove();
     block_ = block;
     phase_ = phase;
@@ -156,7 +155,7 @@ void StageRunnerModel::select(qsizetype block, runner::Phase phase) {
     refresh();
 }
 
-void StageRunnerModel::dropPhase() {
+void EtapaModel::dropPhase() {
     // A phase may be the one asking to move on, from inside its own handler.
     for (QObject *phase : std::initializer_list<QObject *>{know_, hear_, send_, practice_})
         if (phase)
@@ -167,7 +166,7 @@ void StageRunnerModel::dropPhase() {
     practice_ = nullptr;
 }
 
-void StageRunnerModel::buildPhase() {
+void EtapaModel::buildPhase() {
     dropPhase();
     const QList<curriculum::Item> items = stage_->blocks[block_].items;
     switch (phase_) {
@@ -191,7 +190,7 @@ void StageRunnerModel::buildPhase() {
     }
 }
 
-void StageRunnerModel::refresh() {
+void EtapaModel::refresh() {
     if (!stage_ || !session_)
         return;
     const state::Progress &progress = services_.progressRecord();
@@ -262,13 +261,13 @@ void StageRunnerModel::refresh() {
     emit changed();
 }
 
-void StageRunnerModel::cancelMove() {
+void EtapaModel::cancelMove() {
     advanceTimer_.stop();
     pending_.reset();
     dock_->setPendingMove({});
 }
 
-void StageRunnerModel::perform() {
+void EtapaModel::perform() {
     if (!pending_)
         return;
     const runner::Move move = *pending_;
@@ -290,7 +289,7 @@ void StageRunnerModel::perform() {
     }
 }
 
-void StageRunnerModel::afterReset(const CourseDockModel::Target &target) {
+void EtapaModel::afterReset(const CourseDockModel::Target &target) {
     select(target.texts ? block_ : 0, runner::Phase::Conhecer);
 }
 

@@ -2,11 +2,11 @@
 
 #include "ui/course/course_dock_model.h"
 #include "ui/models/value_list_model.h"
-#include "ui/screens/etapa/runner_logic.h"
-#include "ui/trail/block_practice.h"
-#include "ui/trail/hear_phase.h"
-#include "ui/trail/know_phase.h"
-#include "ui/trail/send_phase.h"
+#include "ui/screens/etapa/etapa_logic.h"
+#include "ui/trail/block_practice_model.h"
+#include "ui/trail/hear_phase_model.h"
+#include "ui/trail/know_phase_model.h"
+#include "ui/trail/send_phase_model.h"
 #include "ui/trail/trail_services.h"
 
 #include <QObject>
@@ -77,7 +77,7 @@ public:
 // selected block and its exercise, the celebration of a completed block, the automatic move that
 // follows it, and the dock's reset targets. Everything shown is derived from the stored progress
 // at each change.
-class StageRunnerModel : public QObject {
+class EtapaModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool valid READ valid CONSTANT)
@@ -115,9 +115,9 @@ public:
     static constexpr int advanceDelayMs = 1800;
 
     // The stage of the session's Route, with the provided keying services.
-    explicit StageRunnerModel(QObject *parent = nullptr);
-    StageRunnerModel(AppSession &session, TrailServices services, QObject *parent = nullptr);
-    ~StageRunnerModel() override;
+    explicit EtapaModel(QObject *parent = nullptr);
+    EtapaModel(AppSession &session, TrailServices services, QObject *parent = nullptr);
+    ~EtapaModel() override;
 
     bool valid() const { return stage_.has_value(); }
     QString eyebrow() const;
