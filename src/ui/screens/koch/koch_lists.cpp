@@ -11,14 +11,11 @@ QString shownToken(const QString &token) {
     return shown.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
 }
 
-int KochChipList::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(chips_.size());
-}
-
 QVariant KochChipList::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= chips_.size())
+    const KochChip *row = rowAt(index);
+    if (!row)
         return {};
-    const KochChip &chip = chips_[index.row()];
+    const KochChip &chip = *row;
     switch (role) {
     case Ch:
         return chip.ch;
@@ -42,21 +39,6 @@ QVariant KochChipList::data(const QModelIndex &index, int role) const {
 QHash<int, QByteArray> KochChipList::roleNames() const {
     return {{Ch, "ch"},       {Pattern, "pattern"},   {Tooltip, "tooltip"}, {Learned, "learned"},
             {IsNew, "isNew"}, {HasTrack, "hasTrack"}, {Mastery, "mastery"}};
-}
-
-void KochChipList::update(const QList<KochChip> &chips) {
-    if (chips.size() != chips_.size()) {
-        beginResetModel();
-        chips_ = chips;
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < chips.size(); ++i) {
-        if (chips[i] == chips_[i])
-            continue;
-        chips_[i] = chips[i];
-        emit dataChanged(index(int(i)), index(int(i)));
-    }
 }
 
 int AlignmentList::rowCount(const QModelIndex &parent) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/alignment.h"
+#include "ui/shell/row_list.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -24,7 +25,7 @@ struct KochChip {
     bool operator==(const KochChip &) const = default;
 };
 
-class KochChipList : public QAbstractListModel {
+class KochChipList : public RowList<KochChip> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by KochModel")
@@ -33,17 +34,11 @@ public:
     enum Role { Ch = Qt::UserRole + 1, Pattern, Tooltip, Learned, IsNew, HasTrack, Mastery };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = {}) const override;
+    using RowList::RowList;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<KochChip> &chips() const { return chips_; }
-    // Rows keep their place (the Koch order never changes); only changed rows are announced.
-    void update(const QList<KochChip> &chips);
-
-private:
-    QList<KochChip> chips_;
+    const QList<KochChip> &chips() const { return rows(); }
 };
 
 // One aligned token of a graded copy, as the comparison shows it.
