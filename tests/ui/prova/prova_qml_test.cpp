@@ -1,9 +1,9 @@
 // Every state of the exam screen loads without a QML warning and renders. With TONIKEY_SHOT_DIR
 // set, the renders are written there as PNG files to look at.
-#include "../keyed/keying_rig.h"
 #include "exam/exam.h"
 #include "morse/morse.h"
 #include "state/learner_state.h"
+#include "support/keying_rig.h"
 #include "ui/engine.h"
 #include "ui/fonts.h"
 #include "ui/screens/prova/prova_model.h"

@@ -1,10 +1,10 @@
 // The exam screen's model over a real session in memory: keying, the receive passes on the real
 // audio client (SDL's disk driver), grading, the attempt record and the certificate.
-#include "../keyed/keying_rig.h"
 #include "exam/exam.h"
 #include "keying/key_codes.h"
 #include "morse/morse.h"
 #include "state/learner_state.h"
+#include "support/keying_rig.h"
 #include "ui/screens/prova/prova_model.h"
 #include "ui/shell/app_session.h"
 
