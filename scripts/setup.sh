@@ -16,6 +16,7 @@ PACKAGES=(
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest
   # libraries
   libsdl2-dev libsqlite3-dev sqlite3 libsodium-dev libqrencode-dev libarchive-dev libboost-dev
+  libxcb1-dev
   # tests and measurements
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick

@@ -1,16 +1,16 @@
 #include "app/options.h"
 #include "app/quitsignals.h"
 #include "app/runtime.h"
+#include "app/single_instance.h"
 #include "host/locations.h"
 
-#include <tonikey/buildconfig.h>
-
+#include <QDir>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
-
 #include <chrono>
 #include <cstdio>
+#include <tonikey/buildconfig.h>
 
 Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 
@@ -54,12 +54,36 @@ int main(int argc, char *argv[]) {
     tonikey::app::quitOnTerminationSignals();
 
     QString error;
-    const QString dataDir = tonikey::host::dataDirectory(options.dataDir, &error);
-    if (dataDir.isEmpty())
-        std::fprintf(stderr, "%s; nothing will be kept after this run\n", qPrintable(error));
+    QString dataDir = tonikey::host::dataDirectory(options.dataDir, &error);
+    if (dataDir.isEmpty()) {
+        // A folder named on the command line that cannot hold the data is a mistake to fix
+        // before anything starts; the default folder failing is shown in the window instead.
+        if (!options.dataDir.isEmpty()) {
+            std::fprintf(stderr, "tonikey: --data-dir: %s\n", qPrintable(error));
+            return 2;
+        }
+        dataDir = tonikey::host::defaultDataDirectory();
+    }
+
+    tonikey::app::SingleInstance instance(dataDir);
+    switch (instance.start()) {
+    case tonikey::app::SingleInstance::Start::HandedOver:
+        std::printf("Tonikey is already running on %s; its window was brought to the front.\n",
+                    qPrintable(QDir::toNativeSeparators(dataDir)));
+        return 0;
+    case tonikey::app::SingleInstance::Start::NoAnswer:
+        std::fprintf(stderr,
+                     "tonikey: another run holds %s and does not answer; not starting a second "
+                     "one on the same data\n",
+                     qPrintable(QDir::toNativeSeparators(dataDir)));
+        return 1;
+    case tonikey::app::SingleInstance::Start::First:
+    case tonikey::app::SingleInstance::Start::Unlocked:
+        break;
+    }
 
     tonikey::app::Runtime runtime(dataDir);
-    if (!dataDir.isEmpty() && !runtime.storageWarning().isEmpty())
+    if (!runtime.storageWarning().isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(runtime.storageWarning()));
 
     QQuickWindow *window = runtime.load(&error);
@@ -67,6 +91,7 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "Tonikey cannot run: %s\n", qPrintable(error));
         return 1;
     }
+    instance.setWindow(window);
     if (options.exitAfterFirstFrame)
         quitAfterFirstFrame(window);
     if (const auto failure = runtime.show())

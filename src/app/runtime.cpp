@@ -18,6 +18,7 @@ Runtime::Runtime(const QString &dataDir, audio::AudioClient *audio,
       session_(services_.learner(), &services_.paddles(), &services_.timeline()) {
     static const bool fontsRegistered = (ui::registerFonts(), true);
     (void)fontsRegistered;
+    session_.setStorage(services_.persistentStorage());
     ui::KeyingServices::provide(&keying_);
     ui::AppSession::provide(&session_);
     QObject::connect(&services_, &AppServices::sessionReset, &session_, &ui::AppSession::reload);

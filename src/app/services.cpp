@@ -22,17 +22,12 @@ bool sameKeyerConfig(const audio::KeyerConfig &a, const audio::KeyerConfig &b) {
 }
 
 namespace {
-std::unique_ptr<state::KeyValueStorage> openStorage(const AppServices::Options &options,
-                                                    QString &error) {
+std::unique_ptr<state::KeyValueStorage> openStorage(const AppServices::Options &options) {
     std::unique_ptr<state::KeyValueStorage> storage;
-    if (options.storageFile.isEmpty()) {
-        error = QStringLiteral("no data folder");
+    if (options.storageFile.isEmpty())
         storage = std::make_unique<state::MemoryStorage>();
-    } else {
-        state::OpenedStorage opened = state::openPersistentStorage(options.storageFile);
-        error = opened.error;
-        storage = std::move(opened.storage);
-    }
+    else
+        storage = std::make_unique<state::PersistentStorage>(options.storageFile);
     if (options.seed)
         options.seed(*storage);
     return storage;
@@ -40,7 +35,8 @@ std::unique_ptr<state::KeyValueStorage> openStorage(const AppServices::Options &
 } // namespace
 
 AppServices::AppServices(const Options &options, QObject *parent)
-    : QObject(parent), storageError_(), storage_(openStorage(options, storageError_)),
+    : QObject(parent), storage_(openStorage(options)),
+      persistent_(dynamic_cast<state::PersistentStorage *>(storage_.get())),
       learner_(std::make_unique<state::LearnerState>(*storage_)),
       ownAudio_(options.audio ? nullptr : std::make_unique<audio::AudioClient>()),
       audio_(options.audio ? options.audio : ownAudio_.get()),
@@ -58,6 +54,21 @@ AppServices::AppServices(const Options &options, QObject *parent)
         sendKeyerConfig(true);
         emit sessionReset();
     });
+    if (persistent_) {
+        // The learner's stored records were not readable at start and are now: show them.
+        connect(persistent_, &state::PersistentStorage::recordsBecameReadable, this, [this] {
+            learner_->reload();
+            paddles_.releasePaddles();
+            sendKeyerConfig(true);
+            emit sessionReset();
+        });
+    }
+}
+
+QString AppServices::storageError() const {
+    if (!persistent_)
+        return QStringLiteral("no data folder");
+    return persistent_->fault() == state::StorageFault::None ? QString() : persistent_->detail();
 }
 
 AppServices::~AppServices() {

@@ -24,9 +24,10 @@ TEST(Options, HelpListsEveryOption) {
 }
 
 TEST(Options, BadCommandLinesAreErrors) {
-    for (const QStringList &args : {QStringList{"tonikey", "--nope"},
-                                    QStringList{"tonikey", "--data-dir"},
-                                    QStringList{"tonikey", "stray"}}) {
+    for (const QStringList &args :
+         {QStringList{"tonikey", "--nope"}, QStringList{"tonikey", "--data-dir"},
+          QStringList{"tonikey", "--data-dir", ""}, QStringList{"tonikey", "--data-dir=  "},
+          QStringList{"tonikey", "stray"}}) {
         const auto p = parseOptions(args);
         EXPECT_FALSE(p.options.has_value()) << qPrintable(args.join(' '));
         EXPECT_EQ(p.exitCode, 2);
