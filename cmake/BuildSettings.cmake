@@ -5,7 +5,10 @@ set(TONIKEY_BUNDLE_ID "br.com.tonikey.app" CACHE STRING "Reverse-domain applicat
 set(TONIKEY_SERVICE_URL "https://api.tonikey.com.br" CACHE STRING "Base address of the online service")
 set(TONIKEY_UPDATE_ENDPOINT_1 "https://updates.tonikey.com.br/latest.json" CACHE STRING "First update manifest address")
 set(TONIKEY_UPDATE_ENDPOINT_2 "https://tonikey.com.br/releases/latest.json" CACHE STRING "Second update manifest address")
-set(TONIKEY_UPDATE_PUBKEY "" CACHE STRING "Base64 text of the minisign public-key file used to verify updates")
+# The development key pair's public half; release builds set their own. The secret half never
+# enters the repository.
+set(TONIKEY_UPDATE_PUBKEY "RWS8AKy5jJB2Zs6e1ijkkA+U/T0Hzyw9UuPb23OZQoouXmyGygCliRWV" CACHE STRING
+    "Base64 line of the minisign public key that every update must be signed with")
 set(TONIKEY_PRODUCT_PAGE "https://tonikey.com.br" CACHE STRING "Product page")
 set(TONIKEY_STUDY_GUIDE_URL "https://tonikey.com.br/guia" CACHE STRING "Study guide for the licence exam")
 set(TONIKEY_PIX_KEY "pix@tonikey.com.br" CACHE STRING "Pix key that receives donations")

@@ -22,6 +22,8 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
   sox
+  dbus-daemon qpdf poppler-utils
+  minisign zbar-tools desktop-file-utils appstream
   # fonts come from npm
   nodejs npm
 )

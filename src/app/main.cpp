@@ -1,5 +1,5 @@
 #include "app/options.h"
-#include "app/quitsignals.h"
+#include "app/quit_signals.h"
 #include "app/runtime.h"
 #include "app/single_instance.h"
 #include "host/locations.h"

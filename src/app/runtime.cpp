@@ -1,7 +1,7 @@
-#include "runtime.h"
+#include "app/runtime.h"
 
-#include "app/qtfitwindow.h"
-#include "app/titlebar.h"
+#include "app/qt_fit_window.h"
+#include "app/title_bar.h"
 #include "host/locations.h"
 #include "ui/engine.h"
 #include "ui/fonts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services.h"
+#include "app/app_services.h"
 #include "ui/keyed/keying_services.h"
 #include "ui/shell/app_session.h"
 

@@ -133,13 +133,14 @@ void AudioClient::stop() {
     post(InMessage::stop());
 }
 
-QFuture<void> AudioClient::play(std::vector<ScheduleSegment> segments, MarkHandler onMark) {
+QFuture<void> AudioClient::play(std::vector<ScheduleSegment> segments, MarkHandler onMark,
+                                double unitSeconds) {
     start();
     if (!device_)
         return failedFuture(startError_);
 
     const std::uint64_t id = nextId_++;
-    auto schedule = std::make_unique<Schedule>(Schedule{id, std::move(segments)});
+    auto schedule = std::make_unique<Schedule>(Schedule{id, std::move(segments), unitSeconds});
     const Schedule *handed = schedule.get();
     PendingPlay &pending =
         plays_.emplace(id, PendingPlay{QPromise<void>(), std::move(onMark), std::move(schedule)})

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/audio_device.h"
+#include "audio/device/audio_device.h"
 #include "audio/engine/keyer_types.h"
 #include "audio/engine/messages.h"
 
@@ -70,8 +70,10 @@ public:
     Q_INVOKABLE void resetKeyer();
 
     // Completes when the schedule is no longer current (finished, replaced or stopped); fails
-    // with AudioUnavailable when the audio cannot start. `onMark` gets each mark of this play.
-    QFuture<void> play(std::vector<ScheduleSegment> segments, MarkHandler onMark = {});
+    // with AudioUnavailable when the audio cannot start. `onMark` gets each mark of this play;
+    // `unitSeconds` is the Morse unit the segments were built with (see Schedule).
+    QFuture<void> play(std::vector<ScheduleSegment> segments, MarkHandler onMark = {},
+                       double unitSeconds = 0);
     Q_INVOKABLE void stop();
 
     bool running() const { return device_ != nullptr; }

@@ -26,7 +26,7 @@ QFuture<void> playText(AudioClient &client, const ListeningSpeedsReader &speeds,
     for (const morse::PlaySegment &segment : morse::buildSchedule(text, charWpm, effectiveWpm))
         segments.push_back(
             {segment.on, segment.seconds, segment.mark.value_or(ScheduleSegment::noMark)});
-    return client.play(std::move(segments), std::move(onMark));
+    return client.play(std::move(segments), std::move(onMark), morse::unitSeconds(charWpm));
 }
 
 TextPlayer::TextPlayer(AudioClient &client, ListeningSpeedsReader speeds, QObject *parent)

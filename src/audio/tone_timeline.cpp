@@ -1,4 +1,4 @@
-#include "tone_timeline.h"
+#include "audio/tone_timeline.h"
 
 #include "audio/audio_client.h"
 

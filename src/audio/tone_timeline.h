@@ -1,7 +1,7 @@
 #pragma once
 
+#include "audio/element_decoder.h"
 #include "audio/engine/messages.h"
-#include "keying/element_decoder.h"
 
 #include <QObject>
 #include <QString>
@@ -44,7 +44,7 @@ public:
     bool toneActive() const { return toneActive_; }
     const std::deque<Tone> &tones() const { return tones_; }
     const std::deque<Label> &labels() const { return labels_; }
-    const keying::ElementDecoder &decoder() const { return decoder_; }
+    const ElementDecoder &decoder() const { return decoder_; }
 
     static double nowMs();
     static double toMs(std::chrono::steady_clock::time_point t);
@@ -62,7 +62,7 @@ private:
     bool toneActive_ = false;
     std::deque<Tone> tones_;
     std::deque<Label> labels_;
-    keying::ElementDecoder decoder_; // only for labels: never resets the keyer
+    ElementDecoder decoder_; // only for labels: never resets the keyer
 };
 
 } // namespace tonikey::audio

@@ -1,4 +1,4 @@
-#include "locations.h"
+#include "host/locations.h"
 
 #include <QDir>
 #include <QFileInfo>

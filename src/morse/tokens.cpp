@@ -1,4 +1,4 @@
-#include "morse/codeindex.h"
+#include "morse/code_index.h"
 #include "morse/morse.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // A bare Qt Quick window of the app's size and colour that quits after its first frame.
 #include <QGuiApplication>
 #include <QQuickWindow>
-
 #include <chrono>
 #include <cstdio>
 

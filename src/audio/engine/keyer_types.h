@@ -18,7 +18,7 @@ struct KeyerConfig {
 struct KeyerEvent {
     enum class Kind : std::uint8_t { Element, Char, Word };
     Kind kind = Kind::Element;
-    char element = '.';      // '.' or '-' for Kind::Element
+    char element = '.';       // '.' or '-' for Kind::Element
     std::uint64_t sample = 0; // keyer ticks since creation when the event happened
 };
 

@@ -24,6 +24,9 @@ struct ScheduleSegment {
 struct Schedule {
     std::uint64_t id = 0;
     std::vector<ScheduleSegment> segments;
+    // The Morse unit the schedule was built with: the least silence between a replaced play's
+    // tone and this one's. Zero: its shortest segment stands in.
+    double unitSeconds = 0;
 };
 
 // Interface -> processor.

@@ -71,6 +71,7 @@ void ToneProcessor::handle(const InMessage &message) {
         if (play_.schedule != nullptr)
             finishPlay(position_);
         play_ = Play{message.schedule};
+        play_.holdOff = silenceOwed(*message.schedule);
         break;
     case InMessage::Type::Stop:
         if (play_.schedule != nullptr)
@@ -82,9 +83,35 @@ void ToneProcessor::handle(const InMessage &message) {
     }
 }
 
+// A play that replaces one whose tone sounds, or has just ended, would otherwise join that tone
+// (a cut-off dash running straight into the next dot). The new play waits until one unit of
+// silence has passed since that tone, counting its own leading silence.
+std::int64_t ToneProcessor::silenceOwed(const Schedule &next) const {
+    if (!playerHasSounded_)
+        return 0;
+    const auto &segments = next.segments;
+    std::int64_t unit =
+        std::isfinite(next.unitSeconds) ? segmentSamples(next.unitSeconds, sampleRate_) : 0;
+    if (unit == 0) {
+        for (const ScheduleSegment &segment : segments) {
+            const std::int64_t samples = segmentSamples(segment.seconds, sampleRate_);
+            if (samples > 0 && (unit == 0 || samples < unit))
+                unit = samples;
+        }
+    }
+    std::int64_t owed = unit - static_cast<std::int64_t>(position_ - playerToneEnd_);
+    for (auto it = segments.begin(); owed > 0 && it != segments.end() && !it->on; ++it)
+        owed -= segmentSamples(it->seconds, sampleRate_);
+    return std::max<std::int64_t>(owed, 0);
+}
+
 bool ToneProcessor::tickPlayer() {
     if (play_.schedule == nullptr)
         return false;
+    if (play_.holdOff > 0) {
+        --play_.holdOff;
+        return false;
+    }
     const auto &segments = play_.schedule->segments;
     while (play_.remaining <= 0) {
         ++play_.index;
@@ -114,6 +141,10 @@ void ToneProcessor::process(float *interleaved, std::size_t frames, std::size_t 
     for (std::size_t frame = 0; frame < frames; ++frame, ++position_) {
         const bool keyed = keyer_.tick();
         const bool scheduled = tickPlayer();
+        if (scheduled) {
+            playerToneEnd_ = position_ + 1;
+            playerHasSounded_ = true;
+        }
         const bool on = keyed || scheduled;
         if (on != toneOn_) {
             toneOn_ = on;

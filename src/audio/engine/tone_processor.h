@@ -51,9 +51,11 @@ private:
         std::int64_t index = -1;
         std::int64_t remaining = 0;
         bool on = false;
+        std::int64_t holdOff = 0; // silent samples before the first segment
     };
 
     bool tickPlayer();
+    std::int64_t silenceOwed(const Schedule &next) const;
     void finishPlay(std::uint64_t sample);
     void send(const OutMessage &message);
 
@@ -66,6 +68,9 @@ private:
     double rampStep_;
     bool toneOn_ = false;
     Play play_;
+    // The first sample after the player's latest tone sample; none before its first tone.
+    std::uint64_t playerToneEnd_ = 0;
+    bool playerHasSounded_ = false;
     std::uint64_t position_ = 0;
     std::atomic<std::uint64_t> dropped_{0};
     std::atomic<std::uint64_t> droppedKeyerEvents_{0};

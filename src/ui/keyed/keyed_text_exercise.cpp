@@ -23,7 +23,7 @@ KeyedTextExercise::KeyedTextExercise(QObject *parent)
 KeyedTextExercise::KeyedTextExercise(KeyingServices *services, QObject *parent)
     : QObject(parent),
       decoder_(new LiveDecoder(
-          [this](const keying::DecodedEntry &e, const QString &) { onEntry(e); }, this)) {
+          [this](const audio::DecodedEntry &e, const QString &) { onEntry(e); }, this)) {
     lockTimer_.setSingleShot(true);
     connect(&lockTimer_, &QTimer::timeout, this, &KeyedTextExercise::finishPause);
     connect(decoder_, &LiveDecoder::changed, this, &KeyedTextExercise::pendingChanged);
@@ -77,7 +77,7 @@ QVariantList KeyedTextExercise::cells() const {
     return cells;
 }
 
-void KeyedTextExercise::onEntry(const keying::DecodedEntry &entry) {
+void KeyedTextExercise::onEntry(const audio::DecodedEntry &entry) {
     if (locked_ || entry.isSpace() || targets_.isEmpty())
         return;
     if (entry.isErrorSign()) {

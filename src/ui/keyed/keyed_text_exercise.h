@@ -61,7 +61,7 @@ signals:
     void result(bool ok, const QStringList &sent, const QStringList &expected);
 
 private:
-    void onEntry(const keying::DecodedEntry &entry);
+    void onEntry(const audio::DecodedEntry &entry);
     void dropLast();
     void finishPause();
 

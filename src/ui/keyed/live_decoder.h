@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keying/element_decoder.h"
+#include "audio/element_decoder.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,7 +29,7 @@ class LiveDecoder : public QObject {
     Q_PROPERTY(int count READ count NOTIFY changed)
 
 public:
-    using Callback = std::function<void(const keying::DecodedEntry &entry, const QString &text)>;
+    using Callback = std::function<void(const audio::DecodedEntry &entry, const QString &text)>;
 
     explicit LiveDecoder(Callback callback = {}, QObject *parent = nullptr);
     ~LiveDecoder() override;
@@ -44,8 +44,8 @@ public:
     Q_INVOKABLE void erase();
     Q_INVOKABLE void clear();
 
-    const keying::ElementDecoder &decoder() const { return decoder_; }
-    const QList<keying::DecodedEntry> &output() const { return decoder_.output(); }
+    const audio::ElementDecoder &decoder() const { return decoder_; }
+    const QList<audio::DecodedEntry> &output() const { return decoder_.output(); }
     QString text() const { return decoder_.text(); }
     QString pending() const { return decoder_.pending(); }
     int count() const { return static_cast<int>(decoder_.output().size()); }
@@ -57,7 +57,7 @@ private:
     void detach();
 
     Callback callback_;
-    keying::ElementDecoder decoder_;
+    audio::ElementDecoder decoder_;
     QPointer<audio::AudioClient> client_;
     std::function<void()> unsubscribe_;
 };

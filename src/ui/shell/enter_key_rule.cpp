@@ -1,6 +1,6 @@
 #include "ui/shell/enter_key_rule.h"
 
-#include "keying/paddleinput.h"
+#include "keying/paddle_input.h"
 
 #include <QKeyEvent>
 #include <QQuickItem>

@@ -9,7 +9,7 @@ namespace {
 using L = QLatin1StringView;
 
 constexpr std::array screens{
-    ScreenInfo{L("trilha"), L("screens/trilha/TrailScreen.qml"), "Mapa da trilha", L("map"),
+    ScreenInfo{L("trilha"), L("screens/trilha/TrilhaScreen.qml"), "Mapa da trilha", L("map"),
                NavGroup::None},
     ScreenInfo{L("etapa"), L(), "", L(), NavGroup::None},
     ScreenInfo{L("ranking"), L(), "Ranking", L("trophy"), NavGroup::None},
@@ -19,7 +19,8 @@ constexpr std::array screens{
     ScreenInfo{L("transmissao"), L(), "Transmissão", L("telegraph"), NavGroup::Practice},
     ScreenInfo{L("referencia"), L(), "Referência", L("book"), NavGroup::Tools},
     ScreenInfo{L("progresso"), L(), "Progresso", L("chart"), NavGroup::Tools},
-    ScreenInfo{L("ajustes"), L(), "Ajustes", L("gear"), NavGroup::Tools},
+    ScreenInfo{L("ajustes"), L("screens/ajustes/AjustesScreen.qml"), "Ajustes", L("gear"),
+               NavGroup::Tools},
     ScreenInfo{L("admin"), L(), "Admin", L("gauge"), NavGroup::Tools},
     ScreenInfo{L("sobre"), L(), "Sobre", L("info"), NavGroup::Tools},
     ScreenInfo{L("prova"), L(), "Prova final", L("rosette"), NavGroup::None},

@@ -1,6 +1,6 @@
 // Prints what the output device grants: driver, sample rate and buffer size, for the driver
 // chosen by the product's rules (or by SDL_AUDIODRIVER).
-#include "audio/audio_device.h"
+#include "audio/device/audio_device.h"
 
 #include <cstdio>
 #include <string>

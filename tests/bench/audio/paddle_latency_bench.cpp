@@ -3,7 +3,7 @@
 // its real-time pace unless SDL_AUDIODRIVER says otherwise. Reported per press: `ms` (manual
 // time) and `blocks` (callbacks begun after the post up to the one that rendered the tone;
 // 1 = the very next). The device buffer adds `buffer_ms` of output latency on top.
-#include "audio/audio_device.h"
+#include "audio/device/audio_device.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

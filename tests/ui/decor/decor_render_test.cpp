@@ -1,7 +1,7 @@
 // The backdrop and the glows drawn by the scene graph, pixel by pixel against the pictures
 // QPainter makes of the same shapes (gradients, layered translucent rounded rectangles).
-#include "ui/backdrop.h"
-#include "ui/softglow.h"
+#include "ui/page_backdrop.h"
+#include "ui/soft_glow.h"
 
 #include <QPainter>
 #include <QQuickWindow>

@@ -1,4 +1,4 @@
-#include "ui/svgicon.h"
+#include "ui/svg_icon.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "ui/glyphmetrics.h"
-#include "ui/rangescale.h"
-#include "ui/ringarc.h"
+#include "ui/glyph_metrics.h"
+#include "ui/range_scale.h"
+#include "ui/ring_arc.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -107,7 +107,7 @@ TEST(ScreenChoiceTest, EveryRouteTheFrameCannotShowFallsBackToTheTrailOverview) 
             {QString::fromLatin1(c.screen), QString::fromLatin1(c.stageId)}, c.trail, c.admin);
         EXPECT_EQ(choice.screen, QStringLiteral("trilha")) << c.screen << " " << c.stageId;
         EXPECT_EQ(choice.component.toString(),
-                  QStringLiteral("qrc:/qt/qml/Tonikey/screens/trilha/TrailScreen.qml"));
+                  QStringLiteral("qrc:/qt/qml/Tonikey/screens/trilha/TrilhaScreen.qml"));
     }
 }
 

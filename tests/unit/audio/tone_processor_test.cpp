@@ -61,12 +61,14 @@ public:
         processor.handle(message);
     }
 
-    const Schedule *schedule(std::uint64_t id, std::vector<ScheduleSegment> segments) {
-        schedules.push_back(std::make_unique<Schedule>(Schedule{id, std::move(segments)}));
+    const Schedule *schedule(std::uint64_t id, std::vector<ScheduleSegment> segments,
+                             double unitSeconds = 0) {
+        schedules.push_back(
+            std::make_unique<Schedule>(Schedule{id, std::move(segments), unitSeconds}));
         return schedules.back().get();
     }
-    void play(std::uint64_t id, std::vector<ScheduleSegment> segments) {
-        handle(InMessage::play(schedule(id, std::move(segments))));
+    void play(std::uint64_t id, std::vector<ScheduleSegment> segments, double unitSeconds = 0) {
+        handle(InMessage::play(schedule(id, std::move(segments), unitSeconds)));
     }
     void configure(auto change) {
         KeyerConfig config;
@@ -214,6 +216,132 @@ TEST(ToneProcessor, PlayReplacesTheCurrentScheduleAtOnce) {
     ASSERT_EQ(tones.size(), 1u);
     EXPECT_FALSE(tones[0].on);
     EXPECT_EQ(tones[0].sample, 1000u);
+}
+
+// A play that replaces a sounding or just-ended tone keeps one unit of silence after it, so the
+// cut-off element and the new one are heard apart. 20 wpm at 48 kHz: a unit is 2880 samples.
+struct ReplaceCase {
+    const char *name;
+    std::vector<ScheduleSegment> first;
+    std::size_t replaceAt;
+    bool stopFirst;
+    std::vector<ScheduleSegment> second;
+    double secondUnit;
+    std::uint64_t expectedToneOff; // where the first tone ends
+    std::uint64_t expectedToneOn;  // where the second begins
+};
+
+constexpr double unit = 0.06;
+constexpr std::uint64_t unitSamples = 2880;
+constexpr std::uint64_t rampSamples = 240;
+
+class ReplacedPlay : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplacedPlay, LeavesAUnitOfSilenceAfterTheOldTone) {
+    const ReplaceCase &c = GetParam();
+    Rig rig;
+    rig.play(1, c.first, unit);
+    rig.render(c.replaceAt);
+    if (c.stopFirst)
+        rig.handle(InMessage::stop());
+    rig.play(2, c.second, c.secondUnit);
+    rig.render(c.expectedToneOn + 4 * unitSamples - c.replaceAt);
+
+    const auto tones = rig.sink.of(Type::Tone);
+    ASSERT_GE(tones.size(), 3u);
+    EXPECT_TRUE(tones[0].on);
+    EXPECT_EQ(tones[0].sample, 0u);
+    EXPECT_FALSE(tones[1].on);
+    EXPECT_EQ(tones[1].sample, c.expectedToneOff);
+    EXPECT_TRUE(tones[2].on);
+    EXPECT_EQ(tones[2].sample, c.expectedToneOn);
+
+    // In the samples: the old tone sounds up to its end, fades, then silence until the new one.
+    EXPECT_GT(rig.peak(c.expectedToneOff - 100, c.expectedToneOff), 0.1f);
+    EXPECT_EQ(rig.peak(c.expectedToneOff + rampSamples, c.expectedToneOn), 0.0f);
+    EXPECT_GT(rig.peak(c.expectedToneOn, c.expectedToneOn + rampSamples), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ToneProcessor, ReplacedPlay,
+                         testing::Values(
+                             // The dash of a T cut off by an E.
+                             ReplaceCase{"WhileSounding",
+                                         {on(3 * unit), off(3 * unit)},
+                                         4320,
+                                         false,
+                                         {on(unit), off(3 * unit)},
+                                         unit,
+                                         4320,
+                                         4320 + unitSamples},
+                             ReplaceCase{"AfterStopWhileSounding",
+                                         {on(3 * unit), off(3 * unit)},
+                                         4320,
+                                         true,
+                                         {on(unit), off(3 * unit)},
+                                         unit,
+                                         4320,
+                                         4320 + unitSamples},
+                             // Half a unit into the old gap: the rest of the unit is waited.
+                             ReplaceCase{"EarlyInTheGap",
+                                         {on(unit), off(3 * unit)},
+                                         4320,
+                                         false,
+                                         {on(unit), off(3 * unit)},
+                                         unit,
+                                         unitSamples,
+                                         2 * unitSamples},
+                             ReplaceCase{"AfterAWholeUnitOfGap",
+                                         {on(unit), off(3 * unit)},
+                                         3 * unitSamples,
+                                         false,
+                                         {on(unit), off(3 * unit)},
+                                         unit,
+                                         unitSamples,
+                                         3 * unitSamples},
+                             // The new play's own leading silence counts towards the unit.
+                             ReplaceCase{"WithLeadingSilence",
+                                         {on(3 * unit)},
+                                         1000,
+                                         false,
+                                         {off(unit / 2), on(unit)},
+                                         unit,
+                                         1000,
+                                         1000 + unitSamples},
+                             // No unit given: the new schedule's shortest segment stands in.
+                             ReplaceCase{"ShortestSegmentAsUnit",
+                                         {on(3 * unit)},
+                                         1000,
+                                         false,
+                                         {on(2 * unit), off(4 * unit)},
+                                         0,
+                                         1000,
+                                         1000 + 2 * unitSamples}),
+                         [](const testing::TestParamInfo<ReplaceCase> &param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(ToneProcessor, QuickReplacementsNeverRunTogether) {
+    // Four plays half a unit apart, as typing "T E " quickly does.
+    Rig rig;
+    for (std::uint64_t id = 1; id <= 4; ++id) {
+        rig.play(id, {on(id % 2 ? 3 * unit : unit), off(3 * unit)}, unit);
+        rig.render(unitSamples / 2);
+    }
+    rig.render(8 * unitSamples);
+
+    const auto tones = rig.sink.of(Type::Tone);
+    ASSERT_EQ(tones.size() % 2, 0u);
+    ASSERT_GE(tones.size(), 4u) << "the last play is heard on its own";
+    for (std::size_t i = 0; i + 1 < tones.size(); i += 2) {
+        EXPECT_TRUE(tones[i].on);
+        EXPECT_FALSE(tones[i + 1].on);
+        if (i >= 2) {
+            EXPECT_GE(tones[i].sample - tones[i - 1].sample, unitSamples) << "tone " << i / 2;
+        }
+    }
+    // The last play (a dot) sounds whole.
+    EXPECT_EQ(tones.back().sample - tones[tones.size() - 2].sample, unitSamples);
+    EXPECT_EQ(rig.sink.of(Type::Done).size(), 4u);
 }
 
 TEST(ToneProcessor, StopEndsTheScheduleAndFadesOutOverFiveMilliseconds) {

@@ -1,10 +1,10 @@
-#include "keying/element_decoder.h"
+#include "audio/element_decoder.h"
 
 #include <gtest/gtest.h>
 
+using tonikey::audio::DecodedEntry;
+using tonikey::audio::ElementDecoder;
 using tonikey::audio::KeyerEvent;
-using tonikey::keying::DecodedEntry;
-using tonikey::keying::ElementDecoder;
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "keying/keycodes.h"
-#include "keying/paddleinput.h"
+#include "keying/key_codes.h"
+#include "keying/paddle_input.h"
 #include "keying/paddles.h"
 
 #include <QGuiApplication>

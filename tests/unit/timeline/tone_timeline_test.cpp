@@ -63,10 +63,10 @@ TEST(ToneTimeline, LabelsOnlyKeyedCharactersWithoutBrackets) {
     ToneTimeline tl;
     keyPattern(tl, "-.-.", 10);
     tl.handle(keyer(KeyerEvent::Kind::Word), 20);
-    keyPattern(tl, "......", 30);    // no character
-    keyPattern(tl, "........", 40);  // the error sign
-    keyPattern(tl, "...-.-", 50);    // <SK>
-    tl.handle(tone(true), 60);       // schedules make tones, never labels
+    keyPattern(tl, "......", 30);   // no character
+    keyPattern(tl, "........", 40); // the error sign
+    keyPattern(tl, "...-.-", 50);   // <SK>
+    tl.handle(tone(true), 60);      // schedules make tones, never labels
     tl.handle(tone(false), 70);
     QStringList chars;
     for (const auto &label : tl.labels())
@@ -96,10 +96,10 @@ struct LongCase {
 
 TEST(ToneTimeline, LongAndShortAgainstTheKeyerUnit) {
     const double unit = 60; // 20 wpm
-    for (const LongCase c : {LongCase{180, false, true}, LongCase{60, false, false},
-                             LongCase{120, false, false}, LongCase{121, false, true},
-                             LongCase{91, true, true}, LongCase{90, true, false},
-                             LongCase{100, false, false}})
+    for (const LongCase c :
+         {LongCase{180, false, true}, LongCase{60, false, false}, LongCase{120, false, false},
+          LongCase{121, false, true}, LongCase{91, true, true}, LongCase{90, true, false},
+          LongCase{100, false, false}})
         EXPECT_EQ(ToneTimeline::isLong(c.duration, c.sounding, unit), c.isLong)
             << c.duration << (c.sounding ? " sounding" : " ended");
     // A slower keyer moves the boundary of bars already drawn.

@@ -31,7 +31,7 @@ LivreModel::LivreModel(QObject *parent) : LivreModel(KeyingServices::provided(),
 
 LivreModel::LivreModel(KeyingServices *services, QObject *parent)
     : QObject(parent), services_(services),
-      decoder_(new LiveDecoder([this](const keying::DecodedEntry &, const QString &) { onEntry(); },
+      decoder_(new LiveDecoder([this](const audio::DecodedEntry &, const QString &) { onEntry(); },
                                this)) {
     connect(decoder_, &LiveDecoder::changed, this, &LivreModel::onDecoderChanged);
     if (services_) {
@@ -106,7 +106,7 @@ QVariantList LivreModel::words() const {
     QVariantList word;
     const auto &output = decoder_->output();
     for (qsizetype i = 0; i < output.size(); ++i) {
-        const keying::DecodedEntry &e = output[i];
+        const audio::DecodedEntry &e = output[i];
         if (e.isSpace()) {
             if (!word.isEmpty())
                 words << QVariant(word);
@@ -163,7 +163,7 @@ void LivreModel::setTypeBarFocused(bool focused) {
     onDecoderChanged();
 }
 
-std::optional<keying::DecodedEntry> LivreModel::shownTyped() const {
+std::optional<audio::DecodedEntry> LivreModel::shownTyped() const {
     const auto &out = decoder_->output();
     if (!decoder_->pending().isEmpty() || !typeBarFocused_ || out.isEmpty())
         return std::nullopt;
@@ -308,7 +308,7 @@ void LivreModel::playEntry(int index) {
     const auto &out = decoder_->output();
     if (index < 0 || index >= out.size())
         return;
-    const keying::DecodedEntry &e = out[index];
+    const audio::DecodedEntry &e = out[index];
     if (e.isSpace() || e.ch == unreadableMark)
         return;
     hearing_ = false;

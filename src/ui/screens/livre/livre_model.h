@@ -127,7 +127,7 @@ private:
     void play(const QString &text, double wpm = 0);
     QString textWithoutUnreadable() const;
     double now() const;
-    std::optional<keying::DecodedEntry> shownTyped() const;
+    std::optional<audio::DecodedEntry> shownTyped() const;
 
     QPointer<KeyingServices> services_;
     LiveDecoder *decoder_;
@@ -143,7 +143,7 @@ private:
     bool typeBarFocused_ = false;
     int letterSerial_ = 0;
     int freshIndex_ = -1;
-    QList<keying::DecodedEntry> shownOutput_;
+    QList<audio::DecodedEntry> shownOutput_;
     QString lastLetterKey_;
 };
 

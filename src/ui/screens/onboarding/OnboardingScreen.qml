@@ -74,14 +74,14 @@ Item {
 
     Component {
         id: identity
-        IdentityStep {
+        OnboardingIdentityStep {
             model: flow
             compact: screen.compact
         }
     }
     Component {
         id: paddleTest
-        PaddleTestStep {
+        OnboardingPaddleTestStep {
             model: flow
             compact: screen.compact
         }

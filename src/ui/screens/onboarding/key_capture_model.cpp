@@ -1,7 +1,7 @@
 #include "ui/screens/onboarding/key_capture_model.h"
 
 #include "keying/binding.h"
-#include "keying/keycodes.h"
+#include "keying/key_codes.h"
 #include "keying/paddles.h"
 #include "ui/shell/app_session.h"
 

@@ -13,9 +13,9 @@ namespace tonikey::ui {
 
 class AppSession;
 
-// The view model of a KeyCaptureButton: click, then press the key or combination a paddle is to
-// use. While it listens, every key press and release in the window is its own: nothing else (the
-// paddles, the Enter rule, a field) sees them. A modifier pressed alone and let go becomes the
+// The view model of a OnboardingKeyCaptureButton: click, then press the key or combination a paddle
+// is to use. While it listens, every key press and release in the window is its own: nothing else
+// (the paddles, the Enter rule, a field) sees them. A modifier pressed alone and let go becomes the
 // binding by itself; Escape ends without a change; taking the other paddle's binding swaps the
 // two. Capture mode (no keying) ends 250 ms after listening does, so the key that finished the
 // capture cannot key the paddle as it is let go.

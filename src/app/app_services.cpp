@@ -1,0 +1,110 @@
+#include "app/app_services.h"
+
+#include <QEvent>
+#include <QWindow>
+
+namespace tonikey::app {
+
+audio::KeyerConfig keyerConfigOf(const state::Settings &s) {
+    audio::KeyerConfig config;
+    config.wpm = s.keyerWpm;
+    config.mode = s.mode == QLatin1String("A") ? 'A' : 'B';
+    config.charGapUnits = s.charGapUnits;
+    config.wordGapUnits = s.wordGapUnits;
+    config.toneHz = s.toneHz;
+    config.volume = s.volume;
+    return config;
+}
+
+bool sameKeyerConfig(const audio::KeyerConfig &a, const audio::KeyerConfig &b) {
+    return a.wpm == b.wpm && a.mode == b.mode && a.charGapUnits == b.charGapUnits &&
+           a.wordGapUnits == b.wordGapUnits && a.toneHz == b.toneHz && a.volume == b.volume;
+}
+
+namespace {
+std::unique_ptr<state::KeyValueStorage> openStorage(const AppServices::Options &options) {
+    std::unique_ptr<state::KeyValueStorage> storage;
+    if (options.storageFile.isEmpty())
+        storage = std::make_unique<state::MemoryStorage>();
+    else
+        storage = std::make_unique<state::PersistentStorage>(options.storageFile);
+    if (options.seed)
+        options.seed(*storage);
+    return storage;
+}
+} // namespace
+
+AppServices::AppServices(const Options &options, QObject *parent)
+    : QObject(parent), storage_(openStorage(options)),
+      persistent_(dynamic_cast<state::PersistentStorage *>(storage_.get())),
+      learner_(std::make_unique<state::LearnerState>(*storage_)),
+      ownAudio_(options.audio ? nullptr : std::make_unique<audio::AudioClient>()),
+      audio_(options.audio ? options.audio : ownAudio_.get()),
+      paddles_([this](char element, bool down) { audio_->paddle(element, down); }),
+      paddleInput_(paddles_, [this] {
+          const state::Settings &s = learner_->settings().value();
+          return keying::PaddleSettings{s.dotKey, s.dashKey, s.swapPaddles};
+      }) {
+    timeline_.attach(*audio_);
+    // The engine hears the keyer settings once at start and again whenever one of them changes.
+    sendKeyerConfig(true);
+    unsubscribeSettings_ = learner_->settings().subscribe([this] { sendKeyerConfig(false); });
+    unsubscribeReset_ = learner_->onResetEverything([this] {
+        paddles_.releasePaddles();
+        sendKeyerConfig(true);
+        emit sessionReset();
+    });
+    if (persistent_) {
+        // The learner's stored records were not readable at start and are now: show them.
+        connect(persistent_, &state::PersistentStorage::recordsBecameReadable, this, [this] {
+            learner_->reload();
+            paddles_.releasePaddles();
+            sendKeyerConfig(true);
+            emit sessionReset();
+        });
+    }
+}
+
+QString AppServices::storageError() const {
+    if (!persistent_)
+        return QStringLiteral("no data folder");
+    return persistent_->fault() == state::StorageFault::None ? QString() : persistent_->detail();
+}
+
+AppServices::~AppServices() {
+    paddleInput_.remove();
+    if (unsubscribeSettings_)
+        unsubscribeSettings_();
+    if (unsubscribeReset_)
+        unsubscribeReset_();
+}
+
+void AppServices::sendKeyerConfig(bool always) {
+    const audio::KeyerConfig config = keyerConfigOf(learner_->settings().value());
+    if (!always && sentConfig_ && sameKeyerConfig(*sentConfig_, config))
+        return;
+    sentConfig_ = config;
+    audio_->configure(config);
+}
+
+void AppServices::installOn(QWindow *window) {
+    paddleInput_.install(window);
+    if (armedWindow_)
+        armedWindow_->removeEventFilter(this);
+    armedWindow_ = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool AppServices::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == armedWindow_ &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::TouchBegin)) {
+        armedWindow_->removeEventFilter(this);
+        armedWindow_.clear();
+        audio_->start();
+    }
+    return false;
+}
+
+} // namespace tonikey::app

@@ -1,9 +1,0 @@
-#include "titlebar.h"
-
-namespace tonikey::app {
-
-#ifndef Q_OS_MACOS
-void useOverlayTitleBar(QWindow &) {}
-#endif
-
-} // namespace tonikey::app

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "audio/device/block_clock.h"
+#include "audio/engine/messages.h"
+
+#include <atomic>
+#include <boost/lockfree/spsc_queue.hpp>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tonikey::audio {
+
+class ToneProcessor;
+
+// What the device granted.
+struct DeviceFormat {
+    std::string driver;
+    int sampleRate = 0;
+    int bufferFrames = 0;
+    int channels = 0;
+};
+
+// SDL drivers to try, in order; an empty name means SDL's own choice, which honours a
+// SDL_AUDIODRIVER set by the user. SDL 2.26 tries PulseAudio before PipeWire, and PipeWire's
+// Pulse layer will not go below 256 frames, so the native PipeWire driver comes first where a
+// PipeWire server runs.
+std::vector<std::string> preferredDrivers(bool userChoseDriver, bool pipewireRunning);
+
+// Whether a PipeWire server socket exists for this session.
+bool pipewireServerRunning();
+
+// The SDL output device with the tone processor inside its callback, and the two lock-free
+// queues that are the only way to reach it. Interface-thread methods: post, pop, clearWake and
+// the readers; the callback runs on SDL's audio thread, where it only pops, renders, pushes and
+// signals the wake descriptor.
+class AudioDevice {
+public:
+    // Paddle presses, configurations and plays arrive at human rates and are drained every few
+    // milliseconds, so 1024 can only fill if the audio thread has stalled.
+    static constexpr std::size_t incomingCapacity = 1024;
+    // One block sends at most a tone change per sample, its marks and dones, and up to
+    // IambicKeyer::maxEvents keyer events; this holds many blocks of the worst case.
+    static constexpr std::size_t outgoingCapacity = 8192;
+    // Slots only `done` may take, so a flood of other messages cannot leave a play unanswered.
+    static constexpr std::size_t doneReserve = 64;
+
+    struct Options {
+        int requestedFrames = 128;
+        // Called on the audio thread before its first block (tests arm the allocation trap here).
+        std::function<void()> onAudioThread;
+    };
+
+    // Opens the default output device, creates the processor at its rate and starts it. On
+    // failure returns null and says why in `error`.
+    static std::unique_ptr<AudioDevice> open(const Options &options, std::string &error);
+    ~AudioDevice();
+
+    AudioDevice(const AudioDevice &) = delete;
+    AudioDevice &operator=(const AudioDevice &) = delete;
+
+    // False when the incoming queue is full; the message was not taken.
+    bool post(const InMessage &message) { return incoming_.push(message); }
+    bool pop(OutMessage &message) { return outgoing_.pop(message); }
+
+    // Readable when the audio thread has sent messages since the last clearWake().
+    int wakeDescriptor() const { return wakeRead_; }
+    void clearWake();
+
+    const DeviceFormat &format() const { return format_; }
+    const BlockClock &clock() const { return clock_; }
+    std::uint64_t droppedMessages() const;
+    std::uint64_t droppedKeyerEvents() const;
+
+private:
+    class Outbox final : public MessageSink {
+    public:
+        bool send(const OutMessage &message) override;
+        boost::lockfree::spsc_queue<OutMessage, boost::lockfree::capacity<outgoingCapacity>> *queue;
+        bool sent = false;
+    };
+
+    AudioDevice();
+    static void render(void *self, std::uint8_t *stream, int bytes);
+    void wake();
+
+    DeviceFormat format_;
+    std::uint32_t deviceId_ = 0;
+    bool subsystemUp_ = false;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    std::function<void()> onAudioThread_;
+    bool audioThreadSeen_ = false;
+
+    boost::lockfree::spsc_queue<InMessage, boost::lockfree::capacity<incomingCapacity>> incoming_;
+    boost::lockfree::spsc_queue<OutMessage, boost::lockfree::capacity<outgoingCapacity>> outgoing_;
+    Outbox outbox_;
+    std::unique_ptr<ToneProcessor> processor_;
+    BlockClock clock_;
+};
+
+} // namespace tonikey::audio

@@ -1,0 +1,128 @@
+#include "ui/page_backdrop.h"
+
+#include "ui/color_mesh.h"
+#include "ui/repaint.h"
+
+#include <QSGGeometryNode>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tonikey::ui {
+
+namespace {
+
+constexpr int glowSegments = 96;
+
+// A radial glow: full colour at the centre, 45 % at 0.45 of the radius, gone at the rim.
+void addGlow(ColorMesh &mesh, QPointF centre, qreal radius, const QColor &colour) {
+    const quint32 middle = mesh.vertex(centre, colour);
+    const int first = mesh.vertexCount();
+    for (int i = 0; i < glowSegments; ++i) {
+        const qreal angle = 2 * std::numbers::pi * i / glowSegments;
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        mesh.vertex(centre + direction * radius * 0.45, colour, 0.45f);
+        mesh.vertex(centre + direction * radius, colour, 0.0f);
+    }
+    for (int i = 0; i < glowSegments; ++i) {
+        const auto inner = quint32(first + 2 * i);
+        const auto outer = quint32(inner + 1);
+        const auto nextInner = quint32(first + 2 * ((i + 1) % glowSegments));
+        const auto nextOuter = quint32(nextInner + 1);
+        mesh.triangle(middle, inner, nextInner);
+        mesh.triangle(inner, outer, nextInner);
+        mesh.triangle(nextInner, outer, nextOuter);
+    }
+}
+
+} // namespace
+
+PageBackdrop::PageBackdrop(QQuickItem *parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+    // The glows reach past the page; they end at its edges.
+    setClip(true);
+    repaintOnPropertyChanges(this);
+}
+
+float PageBackdrop::gridFade(qreal distance) {
+    if (distance >= 1)
+        return 0;
+    if (distance <= 0.6)
+        return float(1.0 - 0.5 * distance / 0.6);
+    return float(0.5 * (1.0 - distance) / 0.4);
+}
+
+void PageBackdrop::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) {
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+}
+
+QSGNode *PageBackdrop::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
+    const qreal w = width();
+    const qreal h = height();
+    if (w <= 0 || h <= 0) {
+        delete old;
+        return nullptr;
+    }
+    // One node for the gradient and the glows, one for the grid's lines.
+    QSGNode *root = old ? old : new QSGNode;
+    auto *fillNode = static_cast<QSGGeometryNode *>(root->firstChild());
+    auto *gridNode = fillNode ? static_cast<QSGGeometryNode *>(fillNode->nextSibling()) : nullptr;
+    if (fillNode)
+        root->removeChildNode(fillNode);
+    if (gridNode)
+        root->removeChildNode(gridNode);
+
+    ColorMesh fill(QSGGeometry::DrawTriangles);
+    const quint32 topLeft = fill.vertex({0, 0}, m_top);
+    const quint32 topRight = fill.vertex({w, 0}, m_top);
+    const quint32 bottomLeft = fill.vertex({0, h}, m_bottom);
+    const quint32 bottomRight = fill.vertex({w, h}, m_bottom);
+    fill.triangle(topLeft, topRight, bottomLeft);
+    fill.triangle(bottomLeft, topRight, bottomRight);
+    const qreal reach = std::max(w, h);
+    if (m_warm.isValid())
+        addGlow(fill, {w * 0.86, h * 0.02}, reach * 0.55, m_warm);
+    if (m_cool.isValid())
+        addGlow(fill, {w * 0.08, h * 0.98}, reach * 0.5, m_cool);
+    root->appendChildNode(fill.node(fillNode));
+
+    // The grid is strongest in the middle and gone at the edges. Its lines are split where they
+    // cross so that the fade follows the distance from the middle.
+    ColorMesh grid(QSGGeometry::DrawLines);
+    if (m_grid.isValid() && m_grid.alpha() > 0 && m_gridStep >= 4) {
+        const QPointF middle(w / 2, h * 0.4);
+        const qreal fadeRadius = reach * 0.62;
+        // Centred across the pixels and running from edge to edge along them, so that a
+        // one-pixel line covers exactly one column or row and each pixel of it once.
+        const auto point = [&](qreal x, qreal y, QPointF centring) {
+            const QPointF at(x, y);
+            const QPointF off = at - middle;
+            return grid.vertex(at + centring, m_grid,
+                               gridFade(std::hypot(off.x(), off.y()) / fadeRadius));
+        };
+        const auto stops = [&](qreal length) {
+            std::vector<qreal> at;
+            for (qreal v = 0; v < length; v += m_gridStep)
+                at.push_back(v);
+            at.push_back(length);
+            return at;
+        };
+        const std::vector<qreal> down = stops(h);
+        const std::vector<qreal> across = stops(w);
+        for (qreal x = m_gridStep; x < w; x += m_gridStep) {
+            for (std::size_t i = 0; i + 1 < down.size(); ++i)
+                grid.line(point(x, down[i], {0.5, 0}), point(x, down[i + 1], {0.5, 0}));
+        }
+        for (qreal y = m_gridStep; y < h; y += m_gridStep) {
+            for (std::size_t i = 0; i + 1 < across.size(); ++i)
+                grid.line(point(across[i], y, {0, 0.5}), point(across[i + 1], y, {0, 0.5}));
+        }
+    }
+    if (QSGGeometryNode *lines = grid.node(gridNode))
+        root->appendChildNode(lines);
+    return root;
+}
+
+} // namespace tonikey::ui
