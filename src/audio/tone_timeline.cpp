@@ -39,6 +39,7 @@ void ToneTimeline::handle(const OutMessage &message, double now, std::optional<d
             tones_.back().end = std::max(t, tones_.back().start);
         prune(now);
         emit toneChanged(message.on);
+        emit changed();
         break;
     case OutMessage::Type::Keyer:
         if (const auto entry = decoder_.push(message.event); entry && !entry->isSpace()) {
@@ -46,6 +47,7 @@ void ToneTimeline::handle(const OutMessage &message, double now, std::optional<d
             if (ch.size() > 1)
                 ch.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
             labels_.push_back(Label{t, ch});
+            emit changed();
         }
         if (decoder_.output().size() > decoderLimit && decoder_.pending().isEmpty())
             decoder_.clear();

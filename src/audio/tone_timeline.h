@@ -55,6 +55,8 @@ public:
 signals:
     // Every `tone` message, also one that repeats the state.
     void toneChanged(bool on);
+    // A tone began or ended, or a letter joined: what a Tape draws has changed.
+    void changed();
 
 private:
     void prune(double now);

@@ -7,7 +7,6 @@
 namespace tonikey::audio {
 namespace {
 
-constexpr double rampSeconds = 0.005;
 constexpr double amplitudePerVolume = 0.6;
 constexpr double fallbackSampleRate = 48000;
 

@@ -17,6 +17,9 @@ namespace tonikey::audio {
 // system; messages are handled between blocks with handle(), blocks are rendered with process().
 class ToneProcessor {
 public:
+    // Every switch of the sidetone fades over this time, so that it never clicks.
+    static constexpr double rampSeconds = 0.005;
+
     ToneProcessor(double sampleRate, MessageSink &sink);
 
     void handle(const InMessage &message);

@@ -47,12 +47,12 @@ Item {
             height: 3
             radius: 1.5
             color: Theme.amber
-            opacity: root.state_ === "current" ? 1 : 0
-            SequentialAnimation on opacity {
-                running: root.state_ === "current"
-                loops: Animation.Infinite
-                NumberAnimation { from: 1; to: 0.15; duration: 530 }
-                NumberAnimation { from: 0.15; to: 1; duration: 530 }
+            opacity: root.state_ !== "current" ? 0 : underline.lit ? 1 : 0.15
+            Blinker {
+                id: underline
+                running: root.state_ === "current" && root.Window.active
+                interval: 530
+                blinks: 10
             }
         }
         MorseGlyph {

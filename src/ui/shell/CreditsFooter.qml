@@ -50,8 +50,9 @@ Row {
                 radius: 3
                 color: Theme.cyan
                 SequentialAnimation on opacity {
-                    running: footer.updateVersion !== ""
-                    loops: Animation.Infinite
+                    running: footer.updateVersion !== "" && footer.Window.active
+                    loops: 3
+                    alwaysRunToEnd: true
                     NumberAnimation { to: 0.3; duration: 700 }
                     NumberAnimation { to: 1; duration: 700 }
                 }

@@ -13,7 +13,7 @@ namespace tonikey::ui {
 TapeCanvas::TapeCanvas(QQuickItem *parent) : QQuickItem(parent) {
     setFlag(ItemHasContents);
     if (auto *services = KeyingServices::provided())
-        timeline_ = services->timeline();
+        setTimeline(services->timeline());
 }
 
 void TapeCanvas::setSeconds(double seconds) {
@@ -33,7 +33,13 @@ void TapeCanvas::setKeyerWpm(double wpm) {
 }
 
 void TapeCanvas::setTimeline(audio::ToneTimeline *timeline) {
+    disconnect(changes_);
     timeline_ = timeline;
+    if (timeline)
+        changes_ = connect(timeline, &audio::ToneTimeline::changed, this, [this] {
+            moving_ = true;
+            update();
+        });
     update();
 }
 
@@ -56,13 +62,13 @@ void TapeCanvas::itemChange(ItemChange change, const ItemChangeData &value) {
     QQuickItem::itemChange(change, value);
 }
 
-// Each swapped frame asks for the next while the tape is shown, so it scrolls at the display's
-// rate and stops costing anything once hidden or removed.
+// Each swapped frame asks for the next while something is on the tape and it is shown, so it
+// scrolls at the display's rate, and an empty, hidden or removed tape asks for no frames at all.
 void TapeCanvas::followWindow(QQuickWindow *window) {
     disconnect(frames_);
     if (window)
         frames_ = connect(window, &QQuickWindow::frameSwapped, this, [this] {
-            if (isVisible() && width() > 0 && height() > 0)
+            if (moving_ && isVisible() && width() > 0 && height() > 0)
                 update();
         });
 }
@@ -79,6 +85,8 @@ QSGNode *TapeCanvas::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
                         keyerWpm_};
     const TapeLayout layout = layoutTape(view, timeline_ ? timeline_->tones() : noTones,
                                          timeline_ ? timeline_->labels() : noLabels);
+    // The GUI thread waits while this runs, so the flag is read after the frame is shown.
+    moving_ = !layout.bars.empty() || !layout.letters.empty();
     auto *node = static_cast<TapeNode *>(old);
     if (!node)
         node = new TapeNode(window());

@@ -15,9 +15,9 @@ class ToneTimeline;
 namespace tonikey::ui {
 
 // The drawing of the shared tone history: bars for tones, rising letters for keyed characters and
-// the now line, redrawn on every frame of its window while it is visible. It is a scene-graph item
-// whose pictures are rendered once per device pixel ratio, so a frame only moves rectangles,
-// whatever the ratio; it draws with the software renderer too.
+// the now line, redrawn on every frame of its window while something is on it and it is visible. It
+// is a scene-graph item whose pictures are rendered once per device pixel ratio, so a frame only
+// moves rectangles, whatever the ratio; it draws with the software renderer too.
 class TapeCanvas : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -56,6 +56,9 @@ private:
     // Used while the scene graph synchronises, when the GUI thread waits.
     TapeSprites sprites_;
     QMetaObject::Connection frames_;
+    QMetaObject::Connection changes_;
+    // Something was inside the visible span at the last frame, or the timeline has just changed.
+    bool moving_ = true;
 };
 
 } // namespace tonikey::ui

@@ -1,5 +1,6 @@
 // The free keying screen in the real window: C and Q keyed on the paddle keys with real X key
 // events come out as "CQ" on the teleprinter and as two letters on the tape.
+#include "../../support/wait_until.h"
 #include "app/runtime.h"
 #include "state/sqlite_storage.h"
 #include "ui/screens/livre/livre_model.h"
@@ -19,17 +20,7 @@ Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 
 namespace {
 
-// Runs the event loop until `done` holds or the time is up; says whether it held.
-template <typename Predicate> bool waitUntil(Predicate done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using tonikey::test::waitUntil;
 
 // Each tap is shorter than a unit. At 5 wpm a unit is 240 ms: every tap lands in a tone of the
 // opposite element, or in the gap after one of the same element, so the keyer remembers it and

@@ -1,3 +1,4 @@
+#include "ui/blinker.h"
 #include "ui/glyph_metrics.h"
 #include "ui/range_scale.h"
 #include "ui/ring_arc.h"
@@ -5,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 using tonikey::ui::GlyphMetrics;
 using tonikey::ui::RangeScale;
@@ -96,4 +98,49 @@ TEST(RangeScale, SnapsToStepsFromTheMinimum) {
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(RangeScale::snap(c.value, c.min, c.max, c.step), c.snapped)
             << c.value << " step " << c.step;
+}
+
+namespace {
+// One phase of the blinker's timer, as if its interval had passed.
+void elapse(tonikey::ui::Blinker &blinker) {
+    ASSERT_TRUE(blinker.timer().isActive());
+    QMetaObject::invokeMethod(&blinker.timer(), "timeout");
+}
+} // namespace
+
+TEST(Blinker, BlinksTheGivenTimesThenRestsLitWithItsTimerStopped) {
+    tonikey::ui::Blinker blinker;
+    blinker.setBlinks(2);
+    EXPECT_TRUE(blinker.lit());
+    EXPECT_FALSE(blinker.timer().isActive()) << "not running: nothing ticks";
+    blinker.setRunning(true);
+    std::vector<bool> seen;
+    for (int i = 0; i < 4; ++i) {
+        elapse(blinker);
+        seen.push_back(blinker.lit());
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
+    EXPECT_FALSE(blinker.timer().isActive());
+
+    // Something new to point at: the full count again, from lit.
+    blinker.restart();
+    elapse(blinker);
+    EXPECT_FALSE(blinker.lit());
+    blinker.restart();
+    EXPECT_TRUE(blinker.lit());
+    EXPECT_TRUE(blinker.timer().isActive());
+}
+
+TEST(Blinker, StoppingMidBlinkLeavesItLitAndIdle) {
+    tonikey::ui::Blinker blinker; // no limit: blinks for as long as it runs
+    blinker.setRunning(true);
+    for (int i = 0; i < 41; ++i)
+        elapse(blinker);
+    EXPECT_FALSE(blinker.lit());
+    EXPECT_TRUE(blinker.timer().isActive());
+    blinker.setRunning(false);
+    EXPECT_TRUE(blinker.lit());
+    EXPECT_FALSE(blinker.timer().isActive());
+    blinker.restart();
+    EXPECT_FALSE(blinker.timer().isActive()) << "a restart does not start a stopped blinker";
 }

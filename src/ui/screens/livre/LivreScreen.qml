@@ -55,8 +55,9 @@ Item {
                     cornerRadius: Theme.smallRadius
                     color: Theme.cyanGlow
                     SequentialAnimation on opacity {
-                        running: vm.looping
+                        running: vm.looping && screen.Window.active
                         loops: Animation.Infinite
+                        alwaysRunToEnd: true
                         NumberAnimation { from: 1; to: 0.35; duration: 700; easing.type: Easing.InOutSine }
                         NumberAnimation { from: 0.35; to: 1; duration: 700; easing.type: Easing.InOutSine }
                     }

@@ -42,6 +42,7 @@ Rectangle {
                     scrollToEnd.to = Math.max(0, paper.contentHeight - paper.height);
                     scrollToEnd.restart();
                 }
+                function onTextChanged() { caret.restart() }
             }
 
             ThemedText {
@@ -82,10 +83,14 @@ Rectangle {
                     height: 30
                     color: Theme.amber
                     radius: 2
-                    SequentialAnimation on opacity {
-                        loops: Animation.Infinite
-                        NumberAnimation { from: 1; to: 0; duration: 500; easing.type: Easing.InOutQuad }
-                        NumberAnimation { from: 0; to: 1; duration: 500; easing.type: Easing.InOutQuad }
+                    opacity: caret.lit ? 1 : 0
+                    // Blinks while the learner is at it, and stands still ten seconds after the
+                    // text last changed, as desktop carets do.
+                    Blinker {
+                        id: caret
+                        running: panel.Window.active
+                        interval: 500
+                        blinks: 10
                     }
                 }
             }

@@ -13,6 +13,7 @@ Item {
 
     MorseRain {
         anchors.fill: parent
+        running: screen.Window.active
         Accessible.ignored: true
     }
 

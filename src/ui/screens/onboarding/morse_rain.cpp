@@ -122,9 +122,18 @@ MorseRain::MorseRain(QQuickItem *parent) : QQuickItem(parent) {
     clock_.start();
 }
 
+// A paused rain resumes where it stood rather than jumping ahead by the time it was away.
+double MorseRain::seconds() const {
+    return runSeconds_ + (running_ ? double(clock_.elapsed()) / 1000.0 : 0.0);
+}
+
 void MorseRain::setRunning(bool running) {
     if (running == running_)
         return;
+    if (running)
+        clock_.restart();
+    else
+        runSeconds_ = seconds();
     running_ = running;
     emit runningChanged();
     update();
@@ -161,7 +170,7 @@ QSGNode *MorseRain::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
             root->appendChildNode(transform);
         }
     }
-    const double seconds = double(clock_.elapsed()) / 1000.0;
+    const double seconds = this->seconds();
     auto *transform = static_cast<QSGTransformNode *>(root->firstChild());
     for (const Line &line : lines()) {
         auto *node = static_cast<QSGImageNode *>(transform->firstChild());

@@ -47,7 +47,10 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
+    double seconds() const;
+
     QElapsedTimer clock_;
+    double runSeconds_ = 0; // drifted before the last pause
     bool running_ = true;
     qreal textureScale_ = 0;
 };

@@ -42,9 +42,11 @@ Item {
             height: width
             cornerRadius: 22
             color: Qt.hsla(step.hue / 360, 1, 0.6, 0.45)
+            // A few beats when the map appears or the window comes back, then it rests bright.
             SequentialAnimation on opacity {
-                running: step.current
-                loops: Animation.Infinite
+                running: step.current && step.Window.active
+                loops: 2
+                alwaysRunToEnd: true
                 NumberAnimation { from: 1; to: 0.35; duration: 1100; easing.type: Easing.InOutSine }
                 NumberAnimation { from: 0.35; to: 1; duration: 1100; easing.type: Easing.InOutSine }
             }

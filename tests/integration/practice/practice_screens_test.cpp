@@ -1,0 +1,141 @@
+// The practice screens in the real window with real key events, the sound recorded by SDL's disk
+// driver and measured to the sample.
+#include "../../support/tone_runs.h"
+#include "../../support/wait_until.h"
+#include "app/runtime.h"
+#include "audio/engine/tone_processor.h"
+#include "morse/morse.h"
+#include "state/sqlite_storage.h"
+#include "ui/screens/koch/koch_model.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QtQml/QQmlExtensionPlugin>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
+
+namespace {
+
+using tonikey::test::ToneRun;
+using tonikey::test::waitUntil;
+
+bool xdotool(const QStringList &args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    return p.waitForFinished(20000) && p.exitCode() == 0;
+}
+
+// A data folder with the learner's records, and the app over it on the disk driver.
+class Practice : public testing::Test {
+protected:
+    void open(const QByteArray &settings, const QByteArray &route) {
+        ASSERT_TRUE(dir.isValid());
+        {
+            auto storage = tonikey::state::SqliteStorage::open(dir.filePath("storage.sqlite3"));
+            ASSERT_TRUE(storage);
+            storage->set("cw.settings.v1", settings);
+            storage->set("cw.route", route);
+        }
+        recording = dir.filePath("out.raw");
+        dir.setAutoRemove(qEnvironmentVariableIsEmpty("TONIKEY_KEEP"));
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", recording.toLocal8Bit());
+        qputenv("SDL_DISKAUDIODELAY", "1");
+        audio = std::make_unique<tonikey::audio::AudioClient>();
+        runtime = std::make_unique<tonikey::app::Runtime>(dir.path(), audio.get());
+        QString error;
+        window = runtime->load(&error);
+        ASSERT_NE(window, nullptr) << qPrintable(error);
+        runtime->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(xdotool({"windowfocus", "--sync", QString::number(window->winId())}));
+        QTest::qWait(300);
+    }
+    // Closes the app so that the recording is complete, and measures it.
+    std::vector<ToneRun> recorded() {
+        const int rate = audio->sampleRate();
+        runtime.reset();
+        audio.reset();
+        std::vector<ToneRun> tones = tonikey::test::switchRuns(
+            tonikey::test::readFirstChannel(recording.toStdString(), 2),
+            std::size_t(std::llround(tonikey::audio::ToneProcessor::rampSeconds * rate)));
+        // Only what lies between the first and the last tone.
+        while (!tones.empty() && !tones.front().tone)
+            tones.erase(tones.begin());
+        while (!tones.empty() && !tones.back().tone)
+            tones.pop_back();
+        return tones;
+    }
+    // The tones and inner silences a schedule makes at `rate`, as the engine rounds them.
+    static std::vector<ToneRun> expected(const std::vector<tonikey::morse::PlaySegment> &schedule,
+                                         int rate) {
+        std::vector<ToneRun> runs;
+        for (const auto &segment : schedule)
+            runs.push_back({segment.on, std::size_t(std::llround(segment.seconds * rate))});
+        if (!runs.empty())
+            runs.pop_back(); // the closing silence runs into the idle device
+        return runs;
+    }
+
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/practice-XXXXXX")};
+    QString recording;
+    std::unique_ptr<tonikey::audio::AudioClient> audio;
+    std::unique_ptr<tonikey::app::Runtime> runtime;
+    QQuickWindow *window = nullptr;
+};
+
+std::string describe(const std::vector<ToneRun> &runs) {
+    std::string text;
+    for (const ToneRun &run : runs)
+        text += (run.tone ? "t" : "g") + std::to_string(run.samples) + " ";
+    return text;
+}
+
+TEST_F(Practice, kochGroupsArePlayedExactlyAsScheduledAndTheTypedCopyIsGraded) {
+    open(R"({"onboarded":true,"myCall":"PY2XYZ","kochLesson":3,"groupSize":2,"groupCount":5,)"
+         R"("listenWpm":25,"effectiveWpm":15,"toneHz":700})",
+         R"({"screen":"koch"})");
+    auto *model = window->findChild<tonikey::ui::KochModel *>();
+    ASSERT_NE(model, nullptr) << "the Koch screen is not shown";
+
+    // A plain Enter starts the copy through "Iniciar cópia"; it also starts the audio.
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(waitUntil([&] { return model->phase() == tonikey::ui::KochModel::Tocando; }, 5000));
+    const QString sent = model->sent();
+    EXPECT_EQ(sent.size(), 5 * 2 + 4);
+    ASSERT_TRUE(waitUntil([&] { return model->playing(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !model->playing(); }, 60000));
+
+    // The copy area has the focus: the copy is typed into it, in lower case.
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", sent.toLower()}));
+    ASSERT_TRUE(waitUntil([&] { return model->typed() == sent; }, 5000))
+        << model->typed().toStdString() << " for " << sent.toStdString();
+    model->grade();
+    ASSERT_TRUE(model->result());
+    EXPECT_EQ(model->result()->accuracy, 1.0);
+    const auto &sessions = runtime->session().progress().sessions;
+    ASSERT_EQ(sessions.size(), 1);
+    EXPECT_EQ(sessions.first().detail, QStringLiteral("Lição 3"));
+
+    const int rate = audio->sampleRate();
+    ASSERT_GT(rate, 0);
+    const auto schedule = tonikey::morse::buildSchedule(
+        QStringLiteral("VVV = ") + sent + QStringLiteral(" +"), 25, 15);
+    const std::vector<ToneRun> want = expected(schedule, rate);
+    const std::vector<ToneRun> got = recorded();
+    EXPECT_EQ(describe(got), describe(want));
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,168 @@
+// What a window costs while nothing happens in it: the CPU time of the whole process (the GUI
+// thread, the render thread and the rasteriser's threads alike) and the frames swapped, over a
+// span after the window has settled, with the window active, then inactive (another window has
+// the focus), then hidden. The same measurement is made of a bare Qt Quick window (--minimal).
+//   tools/startup/idle.sh build    (every registered screen beside the bare window)
+//   idle-cost --profile mid --route '{"screen":"livre"}' --settle 5 --seconds 10
+#include "app/runtime.h"
+#include "state/key_value_storage.h"
+#include "ui/shell/profiles.h"
+#include "ui/shell/screen_registry.h"
+
+#include <QCommandLineParser>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/QQmlExtensionPlugin>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <optional>
+
+Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
+
+namespace {
+
+int fail(const QString &message) {
+    std::fprintf(stderr, "idle-cost: %s\n", qPrintable(message));
+    return 2;
+}
+
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double wallSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Runs the event loop as the application would, without adding wake-ups of its own.
+void runFor(double seconds) {
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Phase {
+    const char *name;
+    double cpuPercent;
+    double framesPerSecond;
+};
+
+Phase measure(const char *name, double seconds, const std::atomic<int> &frames) {
+    const int frames0 = frames.load();
+    const double cpu0 = processCpuSeconds();
+    const double wall0 = wallSeconds();
+    runFor(seconds);
+    const double wall = wallSeconds() - wall0;
+    return {name, 100.0 * (processCpuSeconds() - cpu0) / wall,
+            double(frames.load() - frames0) / wall};
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Measures the CPU and the frames of an idle window."));
+    parser.addHelpOption();
+    const QCommandLineOption profileOpt(QStringLiteral("profile"),
+                                        QStringLiteral("Learner profile."), QStringLiteral("NAME"),
+                                        QStringLiteral("mid"));
+    const QCommandLineOption routeOpt(QStringLiteral("route"), QStringLiteral("Route as JSON."),
+                                      QStringLiteral("JSON"),
+                                      QStringLiteral("{\"screen\":\"trilha\"}"));
+    const QCommandLineOption minimalOpt(QStringLiteral("minimal"),
+                                        QStringLiteral("Measure a bare Qt Quick window instead."));
+    const QCommandLineOption settleOpt(QStringLiteral("settle"),
+                                       QStringLiteral("Seconds before each measurement."),
+                                       QStringLiteral("S"), QStringLiteral("5"));
+    const QCommandLineOption secondsOpt(QStringLiteral("seconds"),
+                                        QStringLiteral("Seconds measured in each state."),
+                                        QStringLiteral("S"), QStringLiteral("10"));
+    const QCommandLineOption listOpt(QStringLiteral("list-screens"),
+                                     QStringLiteral("List the screens that are built."));
+    parser.addOptions({profileOpt, routeOpt, minimalOpt, settleOpt, secondsOpt, listOpt});
+    parser.process(app);
+
+    if (parser.isSet(listOpt)) {
+        for (const auto &screen : tonikey::ui::screenTable()) {
+            if (!screen.component.isEmpty())
+                std::printf("%s\n", QString(screen.id).toLocal8Bit().constData());
+        }
+        return 0;
+    }
+    bool ok = false;
+    const double settle = parser.value(settleOpt).toDouble(&ok);
+    if (!ok || settle < 0 || settle > 600)
+        return fail(QStringLiteral("--settle takes a number of seconds from 0 to 600"));
+    const double seconds = parser.value(secondsOpt).toDouble(&ok);
+    if (!ok || seconds <= 0 || seconds > 600)
+        return fail(QStringLiteral("--seconds takes a number of seconds from 0 to 600"));
+
+    std::unique_ptr<tonikey::app::Runtime> runtime;
+    std::unique_ptr<QQuickWindow> bare;
+    QQuickWindow *window = nullptr;
+    if (parser.isSet(minimalOpt)) {
+        bare = std::make_unique<QQuickWindow>();
+        bare->setColor(QColor(0x06, 0x08, 0x0C));
+        window = bare.get();
+    } else {
+        const QString profile = parser.value(profileOpt);
+        if (!tonikey::ui::profileNames().contains(profile))
+            return fail(QStringLiteral("unknown profile \"%1\"").arg(profile));
+        const QJsonDocument route = QJsonDocument::fromJson(parser.value(routeOpt).toUtf8());
+        if (!route.isObject() || !route.object().value(QStringLiteral("screen")).isString())
+            return fail(QStringLiteral("--route must be a JSON object with a text \"screen\""));
+        runtime = std::make_unique<tonikey::app::Runtime>(
+            QString(), nullptr, [&](tonikey::state::KeyValueStorage &storage) {
+                tonikey::ui::seedProfile(profile, storage);
+                storage.set(QStringLiteral("cw.route"), route.toJson(QJsonDocument::Compact));
+            });
+        QString error;
+        window = runtime->load(&error);
+        if (!window)
+            return fail(error);
+    }
+
+    std::atomic<int> frames{0};
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; }, Qt::DirectConnection);
+    window->resize(1440, 1000);
+    window->show();
+    window->requestActivate();
+
+    // Another window takes the focus for the inactive phase, as when the learner switches away.
+    QQuickWindow other;
+    other.setColor(Qt::black);
+    other.setGeometry(0, 0, 120, 80);
+
+    std::vector<Phase> phases;
+    runFor(settle);
+    phases.push_back(measure("active", seconds, frames));
+    other.show();
+    other.requestActivate();
+    runFor(std::min(settle, 2.0));
+    const bool wentInactive = !window->isActive();
+    phases.push_back(measure("inactive", seconds, frames));
+    other.hide();
+    window->hide();
+    runFor(std::min(settle, 2.0));
+    phases.push_back(measure("hidden", seconds, frames));
+
+    for (const Phase &phase : phases)
+        std::printf("%-9s cpu %6.1f %% of a core, %5.1f frames/s\n", phase.name, phase.cpuPercent,
+                    phase.framesPerSecond);
+    if (!wentInactive)
+        std::fprintf(stderr, "idle-cost: the window stayed active while another had the focus\n");
+    return 0;
+}
