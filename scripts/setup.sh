@@ -17,6 +17,8 @@ PACKAGES=(
   # libraries
   libsdl2-dev libsqlite3-dev sqlite3 libsodium-dev libqrencode-dev libarchive-dev libboost-dev
   libxcb1-dev
+  # the online service: JSON, PostgreSQL client and the server its tests start, load generator
+  nlohmann-json3-dev libpq-dev postgresql wrk curl
   # tests and measurements
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick

@@ -67,11 +67,12 @@ std::optional<QByteArray> decodeBase64(const QByteArray &line) {
 }
 
 QString hexId(const std::array<unsigned char, 8> &id) {
-    // minisign shows the id as a little-endian 64-bit number
-    QString text;
+    // minisign shows the id as a little-endian 64-bit number in upper-case hex, without leading
+    // zeros, so our key files read exactly like the ones it writes
+    quint64 value = 0;
     for (int i = 7; i >= 0; --i)
-        text += QStringLiteral("%1").arg(id[size_t(i)], 2, 16, QLatin1Char('0')).toUpper();
-    return text;
+        value = (value << 8) | id[size_t(i)];
+    return QString::number(value, 16).toUpper();
 }
 
 } // namespace

@@ -145,3 +145,12 @@ TEST(TrustedComment, FieldsAreReadByName) {
     EXPECT_EQ(trustedField(comment, u"name"), QString());
     EXPECT_EQ(trustedField(QStringLiteral("timestamp:1 file:x"), u"file"), QStringLiteral("x"));
 }
+
+// minisign prints the key id without leading zeros; one in sixteen random keys has one.
+TEST(MinisignKeyId, IsWrittenLikeMinisignWithoutLeadingZeros) {
+    PublicKey key;
+    key.keyId = {0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01};
+    EXPECT_EQ(key.keyIdHex(), QStringLiteral("123456789ABCDEF"));
+    key.keyId = {0x2A, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(key.keyIdHex(), QStringLiteral("2A"));
+}
