@@ -3,6 +3,8 @@
 #include "app/runtime.h"
 #include "app/single_instance.h"
 #include "host/locations.h"
+#include "ui/update/update_state.h"
+#include "update/updater.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -10,6 +12,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <tonikey/buildconfig.h>
 
 Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
@@ -65,8 +68,8 @@ int main(int argc, char *argv[]) {
         dataDir = tonikey::host::defaultDataDirectory();
     }
 
-    tonikey::app::SingleInstance instance(dataDir);
-    switch (instance.start()) {
+    auto instance = std::make_unique<tonikey::app::SingleInstance>(dataDir);
+    switch (instance->start()) {
     case tonikey::app::SingleInstance::Start::HandedOver:
         std::printf("Tonikey is already running on %s; its window was brought to the front.\n",
                     qPrintable(QDir::toNativeSeparators(dataDir)));
@@ -82,20 +85,42 @@ int main(int argc, char *argv[]) {
         break;
     }
 
-    tonikey::app::Runtime runtime(dataDir);
-    if (!runtime.storageWarning().isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(runtime.storageWarning()));
+    int status = 0;
+    {
+        // Made before the views and closed after them: the notice and the card read it to the end.
+        tonikey::update::UpdaterConfig updates;
+        for (const char *endpoint : tonikey::build::updateEndpoints)
+            updates.endpoints << QString::fromUtf8(endpoint);
+        updates.publicKey = tonikey::build::updatePublicKey;
+        updates.runningVersion = QString::fromUtf8(tonikey::build::version);
+        updates.layout =
+            tonikey::update::InstallLayout::ofProgram(QCoreApplication::applicationFilePath());
+        tonikey::update::Updater updater(updates);
+        tonikey::ui::UpdateState updateState(&updater);
+        tonikey::ui::UpdateState::provide(&updateState);
 
-    QQuickWindow *window = runtime.load(&error);
-    if (!window) {
-        std::fprintf(stderr, "Tonikey cannot run: %s\n", qPrintable(error));
-        return 1;
+        tonikey::app::Runtime runtime(dataDir);
+        if (!runtime.storageWarning().isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(runtime.storageWarning()));
+
+        QQuickWindow *window = runtime.load(&error);
+        if (!window) {
+            std::fprintf(stderr, "Tonikey cannot run: %s\n", qPrintable(error));
+            return 1;
+        }
+        instance->setWindow(window);
+        updateState.watch(window);
+        if (options.exitAfterFirstFrame)
+            quitAfterFirstFrame(window);
+        if (const auto failure = runtime.show())
+            std::fprintf(stderr, "%s\n", qPrintable(*failure));
+
+        status = QGuiApplication::exec();
     }
-    instance.setWindow(window);
-    if (options.exitAfterFirstFrame)
-        quitAfterFirstFrame(window);
-    if (const auto failure = runtime.show())
-        std::fprintf(stderr, "%s\n", qPrintable(*failure));
-
-    return QGuiApplication::exec();
+    // The data folder is free before the updated program starts, or it would hand over to this
+    // run on its way out.
+    instance.reset();
+    // After an update: the new program starts once this run has let go of everything.
+    tonikey::update::startPendingRestart();
+    return status;
 }

@@ -16,6 +16,8 @@ Runtime::Runtime(const QString &dataDir, audio::AudioClient *audio,
           {dataDir.isEmpty() ? QString() : host::storageFile(dataDir), audio, std::move(seed)}),
       keying_(&services_.audio(), &services_.timeline(), &services_.learner().settings()),
       session_(services_.learner(), &services_.paddles(), &services_.timeline()) {
+    // A closed update notice lasts for one run only.
+    services_.storage().remove(QStringLiteral("cw.update.dismissed"));
     static const bool fontsRegistered = (ui::registerFonts(), true);
     (void)fontsRegistered;
     session_.setStorage(services_.persistentStorage());
