@@ -1,7 +1,7 @@
 #include "state/key_value_storage.h"
 #include "state/persistent_storage.h"
 #include "state/sqlite_storage.h"
-#include "state_test_support.h"
+#include "support/state_test_support.h"
 
 #include <QDir>
 #include <QFile>
