@@ -89,6 +89,13 @@ private:
     QMap<QString, QByteArray> values_;
 };
 
+// A storage for the learner's records, and why it does not keep them when it does not.
+struct OpenedStorage {
+    std::unique_ptr<KeyValueStorage> storage; // never null
+    // Empty while what is written is kept; otherwise why not.
+    QString error;
+};
+
 // The learner's data is every key beginning with "cw.": all of it except the installation
 // identifier, which survives a full reset.
 inline constexpr QLatin1StringView learnerKeyPrefix{"cw."};

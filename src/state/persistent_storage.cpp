@@ -117,6 +117,12 @@ std::optional<QStringList> PersistentStorage::keys() {
     return stored;
 }
 
+OpenedStorage openPersistentStorage(const QString &path) {
+    auto storage = std::make_unique<PersistentStorage>(path);
+    QString error = storage->fault() == StorageFault::None ? QString() : storage->detail();
+    return {std::move(storage), std::move(error)};
+}
+
 bool PersistentStorage::retry() {
     if (access_ != Access::ReadWrite) {
         const bool couldRead = access_ == Access::ReadOnly;

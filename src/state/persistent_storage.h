@@ -84,4 +84,8 @@ private:
     QTimer retryTimer_;
 };
 
+// The learner's storage file at `path` (see PersistentStorage), with why it does not keep what
+// is written when it does not.
+OpenedStorage openPersistentStorage(const QString &path);
+
 } // namespace tonikey::state
