@@ -2,14 +2,13 @@
 // not writable. Real SQLite connections hold the locks.
 #include "state/learner_state.h"
 #include "state/persistent_storage.h"
-#include "state_test_support.h"
+#include "support/state_test_support.h"
+#include "support/wait_until.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -49,17 +48,6 @@ protected:
         ASSERT_TRUE(seed->set(QStringLiteral("cw.settings.v1"), R"({"keyerWpm":30})"));
         ASSERT_TRUE(seed->set(QStringLiteral("cw.route"), R"({"screen":"livre"})"));
     }
-
-    static bool waitUntil(const std::function<bool()> &done, int timeoutMs) {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!done()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
-        }
-        return true;
-    }
 };
 
 TEST_F(PersistentStorageTest, AWriteRefusedByALockIsKeptShownAndWrittenOnceTheLockIsGone) {
@@ -89,8 +77,8 @@ TEST_F(PersistentStorageTest, AWriteRefusedByALockIsKeptShownAndWrittenOnceTheLo
     EXPECT_EQ(storage.pendingWrites(), 1);
 
     other.exec("COMMIT");
-    ASSERT_TRUE(waitUntil([&] { return storage.pendingWrites() == 0; },
-                          4 * PersistentStorage::retryIntervalMs))
+    ASSERT_TRUE(test::waitUntil([&] { return storage.pendingWrites() == 0; },
+                                4 * PersistentStorage::retryIntervalMs))
         << "written again by itself once the lock is let go";
     EXPECT_EQ(storage.fault(), StorageFault::None);
     EXPECT_EQ(status.count(), 2);
