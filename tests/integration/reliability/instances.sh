@@ -54,7 +54,9 @@ sleep 0.5
 
 # The first press after coming back keys a dot: a tap shorter than a unit.
 xdotool keydown a keyup a
-sleep 0.8
+# The disk driver may lag behind the wall clock on a busy machine: let the dot be written whole
+# before the next key changes the screen (and what it plays).
+sleep 2
 
 # A change made in the running window after that is kept too.
 xdotool key Return
@@ -78,11 +80,11 @@ while runs and runs[-1][0] == "gap":
 tones = [n for k, n in runs if k == "tone"]
 print("tones:", tones)
 assert len(tones) >= 4, f"a held key repeats its dots: {tones}"
-# The longest gap is the pause while the focus was away and back; the tone after it is the tap.
-pause = max(range(len(runs)), key=lambda i: runs[i][1] if runs[i][0] == "gap" else -1)
-assert runs[pause][0] == "gap" and runs[pause][1] > 12 * unit, \
-    f"the first press after the focus change keys a dot: {runs}"
-after = [n for k, n in runs[pause:] if k == "tone"]
-assert after == [unit], f"the first press after the focus change keys one dot: {after}"
+# The first long gap is the pause while the focus was away and back: the tone after it is the tap,
+# one dot alone (what the stage screen plays after Enter comes later, at its own speed).
+pause = next(i for i, (k, n) in enumerate(runs) if k == "gap" and n > 12 * unit)
+after = runs[pause + 1:pause + 3]
+assert after and after[0] == ("tone", unit), f"the first press after the focus change keys a dot: {runs[pause:]}"
+assert len(after) == 1 or after[1][1] > 3 * unit, f"one dot alone: {runs[pause:]}"
 print("ok")
 PY
