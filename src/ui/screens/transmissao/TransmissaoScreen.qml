@@ -78,6 +78,7 @@ Item {
                 rowSpacing: 14
                 StatTile {
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 100
                     k: "Precisão"
                     v: vm.accuracyText
                     unit: vm.accuracyUnit
@@ -85,12 +86,14 @@ Item {
                 }
                 StatTile {
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 100
                     k: "Sem erro"
                     v: vm.perfect
                     unit: vm.perfectUnit
                 }
                 StatTile {
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 100
                     k: "Keyer"
                     v: vm.keyerWpm
                     unit: "PPM"

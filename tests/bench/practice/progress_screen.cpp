@@ -1,0 +1,174 @@
+// The progress screen over a full record (500 history entries, statistics for all 41 characters,
+// every stage started): the time from navigate() to the swap of the first frame that shows the
+// screen, and what one change of the progress record costs the interface thread: the store's
+// set() (the screen's models follow synchronously) and the polish and synchronisation of the
+// frame that shows it, up to its swap.
+#include "app/runtime.h"
+#include "curriculum/catalogue.h"
+#include "morse/morse.h"
+#include "state/progress.h"
+#include "state/sqlite_storage.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtQml/QQmlExtensionPlugin>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+void runFor(int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(500);
+    }
+}
+
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::size_t(q * double(v.size() - 1))];
+}
+
+tonikey::state::Progress fullRecord() {
+    using namespace tonikey;
+    state::Progress progress;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < state::sessionLimit; ++i) {
+        state::PracticeEntry entry;
+        entry.date = state::practiceDate(now.addSecs(-600LL * (state::sessionLimit - i)));
+        entry.kind = QString::fromLatin1(i % 2 ? "koch" : "transmissao");
+        entry.detail = QStringLiteral("Lição %1").arg(1 + i % 40);
+        entry.accuracy = 0.6 + 0.4 * ((i * 7) % 10) / 10.0;
+        entry.wpm = 18;
+        entry.chars = 75;
+        entry.seconds = 180;
+        progress = state::withPracticeEntry(progress, entry);
+    }
+    const QString all = morse::letterSet + morse::digitSet + morse::kochOrder;
+    for (const QChar c : all) {
+        state::CharStats &stats = progress.chars[QString(c)];
+        stats.rxOk = 30;
+        stats.rxTotal = 40;
+        stats.txOk = 20;
+        stats.txTotal = 25;
+        stats.recent = {1, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 1};
+    }
+    for (const curriculum::Stage &stage : curriculum::buildTrail(u"PU2ABC", u"Ana")) {
+        const auto items = curriculum::stageItems(stage);
+        for (qsizetype i = 0; i < items.size(); i += 2)
+            progress.items[stage.id][items[i].text] = {1, 1, 0, 0, {}};
+    }
+    return progress;
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    QTemporaryDir dir;
+    {
+        auto storage = tonikey::state::SqliteStorage::open(dir.filePath("storage.sqlite3"));
+        storage->set("cw.settings.v1",
+                     R"({"onboarded":true,"myCall":"PU2ABC","name":"Ana","kochLesson":12})");
+        storage->set("cw.progress.v1", fullRecord().toJson());
+        storage->set("cw.route", R"({"screen":"trilha"})");
+    }
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    tonikey::app::Runtime runtime(dir.path());
+    QQuickWindow *window = runtime.load();
+    if (!window) {
+        std::fprintf(stderr, "progress_screen: the window did not load\n");
+        return 1;
+    }
+    runtime.show();
+    runFor(1500);
+
+    std::atomic<bool> armed{false};
+    std::atomic<Clock::rep> syncStart{0}, syncEnd{0}, swapped{0};
+    QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [&] {
+            if (armed)
+                syncStart = Clock::now().time_since_epoch().count();
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window,
+        [&] {
+            if (armed)
+                syncEnd = Clock::now().time_since_epoch().count();
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            if (armed.exchange(false))
+                swapped = Clock::now().time_since_epoch().count();
+        },
+        Qt::DirectConnection);
+    const auto waitForSwap = [&] {
+        QDeadlineTimer deadline(5000);
+        while (swapped.load() == 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        return swapped.load() != 0;
+    };
+    const auto at = [](Clock::rep rep) { return Clock::time_point(Clock::duration(rep)); };
+
+    std::vector<double> toFirstFrame;
+    for (int i = 0; i < rounds; ++i) {
+        swapped = 0;
+        const Clock::time_point begin = Clock::now();
+        armed = true;
+        runtime.session().navigate(QStringLiteral("progresso"));
+        if (waitForSwap())
+            toFirstFrame.push_back(msBetween(begin, at(swapped.load())));
+        runFor(700);
+        runtime.session().navigate(QStringLiteral("trilha"));
+        runFor(700);
+    }
+
+    runtime.session().navigate(QStringLiteral("progresso"));
+    runFor(1500);
+    auto &store = runtime.session().progressStore();
+    std::vector<double> setCost, syncCost, toSwap;
+    for (int i = 0; i < rounds; ++i) {
+        swapped = 0;
+        syncStart = syncEnd = 0;
+        const Clock::time_point begin = Clock::now();
+        armed = true;
+        tonikey::state::recordChar(store, QString(QLatin1Char(char('A' + i % 26))), i % 3 != 0,
+                                   tonikey::state::Direction::Rx);
+        const Clock::time_point afterSet = Clock::now();
+        if (waitForSwap()) {
+            setCost.push_back(msBetween(begin, afterSet));
+            if (syncStart.load() != 0 && syncEnd.load() != 0)
+                syncCost.push_back(msBetween(at(syncStart.load()), at(syncEnd.load())));
+            toSwap.push_back(msBetween(begin, at(swapped.load())));
+        }
+        runFor(300);
+    }
+    std::printf("progress screen, 500 entries and 41 characters, %d rounds\n", rounds);
+    std::printf("  navigate to first frame swapped: median %.1f ms, p90 %.1f ms, max %.1f ms\n",
+                quantile(toFirstFrame, 0.5), quantile(toFirstFrame, 0.9),
+                quantile(toFirstFrame, 1.0));
+    std::printf("  one progress change: set() with the models' update median %.2f ms (max %.2f), "
+                "frame synchronisation median %.2f ms, change to swapped frame median %.1f ms\n",
+                quantile(setCost, 0.5), quantile(setCost, 1.0), quantile(syncCost, 0.5),
+                quantile(toSwap, 0.5));
+    return 0;
+}
