@@ -3,10 +3,10 @@
 // A learner on real records in memory storage for the stage views: settings, progress, the
 // session and keying services without audio, and a scripted chance.
 
-#include "../keyed/keying_rig.h"
 #include "state/key_value_storage.h"
 #include "state/learner_state.h"
 #include "state/mastery.h"
+#include "support/keying_rig.h"
 #include "ui/keyed/keying_services.h"
 #include "ui/shell/app_session.h"
 #include "ui/trail/trail_services.h"
