@@ -26,7 +26,8 @@ constexpr std::array screens{
                NavGroup::Tools},
     ScreenInfo{L("admin"), L(), "Admin", L("gauge"), NavGroup::Tools},
     ScreenInfo{L("sobre"), L("screens/sobre/SobreScreen.qml"), "Sobre", L("info"), NavGroup::Tools},
-    ScreenInfo{L("prova"), L(), "Prova final", L("rosette"), NavGroup::None},
+    ScreenInfo{L("prova"), L("screens/prova/ProvaScreen.qml"), "Prova final", L("rosette"),
+               NavGroup::None},
     ScreenInfo{L("certificado"), L(), "Prova e certificado", L("rosette"), NavGroup::None},
 };
 
