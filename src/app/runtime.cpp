@@ -24,6 +24,7 @@ Runtime::Runtime(state::OpenedStorage storage, audio::AudioClient *audio)
     services_.storage().remove(QStringLiteral("cw.update.dismissed"));
     static const bool fontsRegistered = (ui::registerFonts(), true);
     (void)fontsRegistered;
+    session_.setStorage(services_.persistentStorage());
     ui::HostLinks::provide([](const QString &url) { return host::openUrl(url).error; });
     ui::KeyingServices::provide(&keying_);
     ui::AppSession::provide(&session_);
