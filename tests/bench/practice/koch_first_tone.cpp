@@ -51,12 +51,17 @@ int main(int argc, char **argv) {
     }
     tonikey::app::Runtime runtime(dir.path());
     QQuickWindow *window = runtime.load();
-    auto *model = window ? window->findChild<tonikey::ui::KochModel *>() : nullptr;
+    if (!window)
+        return 1;
+    runtime.show();
+    tonikey::ui::KochModel *model = nullptr;
+    QDeadlineTimer loading(5000);
+    while (!(model = window->findChild<tonikey::ui::KochModel *>()) && !loading.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (!model) {
         std::fprintf(stderr, "koch_first_tone: the Koch screen did not load\n");
         return 1;
     }
-    runtime.show();
     auto &audio = runtime.services().audio();
     audio.start(); // the first key or pointer press of the run has opened the device
     runFor(500);

@@ -142,9 +142,18 @@ int main(int argc, char **argv) {
         runFor(700);
     }
 
+    auto &store = runtime.session().progressStore();
+    // The same change with the trail overview shown: what the storage and the rest of the frame
+    // cost without the progress screen.
+    std::vector<double> baseline;
+    for (int i = 0; i < rounds; ++i) {
+        const Clock::time_point begin = Clock::now();
+        tonikey::state::recordChar(store, QStringLiteral("K"), true, tonikey::state::Direction::Rx);
+        baseline.push_back(msBetween(begin, Clock::now()));
+        runFor(100);
+    }
     runtime.session().navigate(QStringLiteral("progresso"));
     runFor(1500);
-    auto &store = runtime.session().progressStore();
     std::vector<double> setCost, syncCost, toSwap;
     for (int i = 0; i < rounds; ++i) {
         swapped = 0;
@@ -170,5 +179,7 @@ int main(int argc, char **argv) {
                 "frame synchronisation median %.2f ms, change to swapped frame median %.1f ms\n",
                 quantile(setCost, 0.5), quantile(setCost, 1.0), quantile(syncCost, 0.5),
                 quantile(toSwap, 0.5));
+    std::printf("  the same set() with the trail overview shown instead: median %.2f ms\n",
+                quantile(baseline, 0.5));
     return 0;
 }
