@@ -7,6 +7,8 @@ out=$2
 filter=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
+# Plays asked for by the calls go nowhere.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 while read -r name profile route calls; do
   [[ -z $name || $name == \#* ]] && continue
   [[ -n $filter && $name != *$filter* ]] && continue
