@@ -65,4 +65,8 @@ SavedCertificate saveCertificate(const state::Certificate &certificate,
     return {saved.value, {}};
 }
 
+QString revealCertificate(const QString &path) {
+    return host::revealPath(path).error;
+}
+
 } // namespace tonikey::exam

@@ -38,4 +38,7 @@ struct SavedCertificate {
 SavedCertificate saveCertificate(const state::Certificate &certificate,
                                  const CertificateTheme &theme, CertificateKind kind);
 
+// Shows a certificate saved in this run in the file manager; the error text, empty on success.
+QString revealCertificate(const QString &path);
+
 } // namespace tonikey::exam
