@@ -144,7 +144,7 @@ protected:
             s.listenWpm = 40;
             s.effectiveWpm = 40;
         });
-        rig.client->subscribe([this](const audio::OutMessage &m) {
+        subscription = rig.client->subscribe([this](const audio::OutMessage &m) {
             if (m.type == audio::OutMessage::Type::Tone && m.on)
                 ++tones;
         });
@@ -153,6 +153,7 @@ protected:
         return QTest::qWaitFor([&] { return !model->player()->playing(); }, waitMs);
     }
     int tones = 0;
+    base::Subscription subscription;
 };
 
 TEST_F(LivreSound, SpacePlaysTheLastWordAndAgainWithoutAnotherSpace) {
