@@ -25,8 +25,8 @@ PACKAGES=(
   sox
   dbus-daemon qpdf poppler-utils
   minisign zbar-tools desktop-file-utils appstream
-  # fonts come from npm
-  nodejs npm
+  # fonts come from npm, and are decoded to TrueType at build
+  nodejs npm woff2
 )
 
 SUDO=""

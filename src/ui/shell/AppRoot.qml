@@ -37,10 +37,22 @@ Item {
                 id: frameModel
             }
             // By file, not inline: the branch that is not shown is then not even compiled.
+            // Built between frames behind the first one, then faded in.
             Loader {
+                id: onboarding
                 anchors.fill: parent
                 active: !frameModel.onboarded
+                asynchronous: true
                 source: "../screens/onboarding/OnboardingScreen.qml"
+                onLoaded: welcome.restart()
+                NumberAnimation {
+                    id: welcome
+                    target: onboarding.item
+                    property: "opacity"
+                    from: 0
+                    to: 1
+                    duration: Theme.normal
+                }
             }
             CreditsFooter {
                 visible: !frameModel.onboarded
