@@ -20,6 +20,9 @@ QtObject {
     readonly property color bad: "#fb7185"
     // Text on amber surfaces (primary buttons, active icon tiles).
     readonly property color textOnAmber: "#1a1206"
+    // The sidebar column, over the page backdrop.
+    readonly property color sidebar: Qt.rgba(0.04, 0.055, 0.08, 0.78)
+    readonly property color sidebarSolid: "#0a0e14"
     // Glows are the accents at 40 to 45 % opacity.
     readonly property color amberGlow: Qt.rgba(1.0, 0.71, 0.28, 0.42)
     readonly property color cyanGlow: Qt.rgba(0.37, 0.92, 0.83, 0.42)
