@@ -22,6 +22,7 @@ Runtime::Runtime(state::OpenedStorage storage, audio::AudioClient *audio)
     services_.storage().remove(QStringLiteral("cw.update.dismissed"));
     static const bool fontsRegistered = (ui::registerFonts(), true);
     (void)fontsRegistered;
+    session_.setStorage(services_.persistentStorage());
     ui::KeyingServices::provide(&keying_);
     ui::AppSession::provide(&session_);
     QObject::connect(&services_, &AppServices::sessionReset, &session_, &ui::AppSession::reload);

@@ -75,6 +75,16 @@ Item {
         }
     }
 
+    // Above every page, the notice that the learner's changes are not being kept.
+    StorageBanner {
+        objectName: "storageBanner"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        z: 900
+        notice: StorageNoticeModel {}
+    }
+
     // The title bar lies over the page: this strip moves the window, above everything.
     WindowDragArea {
         anchors.left: parent.left
