@@ -2,9 +2,11 @@
 
 #include "app/qt_fit_window.h"
 #include "app/title_bar.h"
+#include "host/file_commands.h"
 #include "host/locations.h"
 #include "ui/engine.h"
 #include "ui/fonts.h"
+#include "ui/shell/host_links.h"
 
 #include <QQuickWindow>
 
@@ -23,6 +25,7 @@ Runtime::Runtime(state::OpenedStorage storage, audio::AudioClient *audio)
     static const bool fontsRegistered = (ui::registerFonts(), true);
     (void)fontsRegistered;
     session_.setStorage(services_.persistentStorage());
+    ui::HostLinks::provide([](const QString &url) { return host::openUrl(url).error; });
     ui::KeyingServices::provide(&keying_);
     ui::AppSession::provide(&session_);
     QObject::connect(&services_, &AppServices::sessionReset, &session_, &ui::AppSession::reload);
@@ -36,6 +39,7 @@ Runtime::~Runtime() {
         delete root;
     ui::AppSession::provide(nullptr);
     ui::KeyingServices::provide(nullptr);
+    ui::HostLinks::provide({});
 }
 
 QString Runtime::storageWarning() const {

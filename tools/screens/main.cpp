@@ -6,12 +6,14 @@
 #include "fixtures/profiles.h"
 #include "state/key_value_storage.h"
 #include "state/sqlite_storage.h"
+#include "ui/update/update_state.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaEnum>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <tonikey/buildconfig.h>
 
 Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 
@@ -76,7 +79,13 @@ int main(int argc, char *argv[]) {
         QStringLiteral("Write the profile's records into DIR/storage.sqlite3 (a data folder for "
                        "tonikey --data-dir) and exit."),
         QStringLiteral("DIR"));
+    const QCommandLineOption updateOpt(
+        QStringLiteral("update"),
+        QStringLiteral("Update situation to show: idle, checking, available, current, downloading, "
+                       "installing or error (version 0.8.0 offered, 42 % downloaded)."),
+        QStringLiteral("STATUS"));
     parser.addOptions({profileOpt, routeOpt, sizeOpt, outOpt, settleOpt, listOpt, exportOpt});
+    parser.addOption(updateOpt);
     // Parsed before the application exists: listing and exporting need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -122,6 +131,35 @@ int main(int argc, char *argv[]) {
         return fail(QStringLiteral("--settle must be a number of milliseconds"));
 
     QGuiApplication app(argc, argv);
+    tonikey::ui::UpdateState updateState(nullptr);
+    if (parser.isSet(updateOpt)) {
+        using Status = tonikey::ui::UpdateState::Status;
+        QString name = parser.value(updateOpt);
+        if (!name.isEmpty())
+            name[0] = name[0].toUpper();
+        bool known = false;
+        const auto status =
+            Status(QMetaEnum::fromType<Status>().keyToValue(name.toLatin1().constData(), &known));
+        if (!known)
+            return fail(
+                QStringLiteral("unknown --update status \"%1\"").arg(parser.value(updateOpt)));
+        const bool offered =
+            status != Status::Idle && status != Status::Checking && status != Status::Current;
+        updateState.showForPicture(
+            status,
+            offered ? std::optional(tonikey::update::UpdateInfo{
+                          QStringLiteral("0.8.0"), QString::fromUtf8(tonikey::build::version),
+                          QStringLiteral("- Cópia Koch mais rápida\n- Sons de prática novos\n"
+                                         "- Correções na prova final"),
+                          std::nullopt})
+                    : std::nullopt,
+            status == Status::Downloading ? std::optional(0.42) : std::nullopt,
+            status == Status::Error
+                ? tonikey::ui::UpdateState::translateError(QStringLiteral("network error"))
+                : QString());
+        tonikey::ui::UpdateState::provide(&updateState);
+    }
+
     // The learner's records live in memory for the picture: the profile, then the route asked for.
     auto storage = std::make_unique<tonikey::state::MemoryStorage>();
     tonikey::fixtures::seedProfile(profile, *storage);

@@ -25,7 +25,7 @@ constexpr std::array screens{
     ScreenInfo{L("ajustes"), L("screens/ajustes/AjustesScreen.qml"), "Ajustes", L("gear"),
                NavGroup::Tools},
     ScreenInfo{L("admin"), L(), "Admin", L("gauge"), NavGroup::Tools},
-    ScreenInfo{L("sobre"), L(), "Sobre", L("info"), NavGroup::Tools},
+    ScreenInfo{L("sobre"), L("screens/sobre/SobreScreen.qml"), "Sobre", L("info"), NavGroup::Tools},
     ScreenInfo{L("prova"), L("screens/prova/ProvaScreen.qml"), "Prova final", L("rosette"),
                NavGroup::None},
     ScreenInfo{L("certificado"), L(), "Prova e certificado", L("rosette"), NavGroup::None},

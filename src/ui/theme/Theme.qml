@@ -23,6 +23,11 @@ QtObject {
     // The sidebar column, over the page backdrop.
     readonly property color sidebar: Qt.rgba(0.04, 0.055, 0.08, 0.78)
     readonly property color sidebarSolid: "#0a0e14"
+    // The dot and dash on the brand mark.
+    readonly property color brandInk: "#1c1305"
+    // The Pix QR Code, on white so that any camera reads it.
+    readonly property color qrDark: "#0b0f16"
+    readonly property color qrLight: "#ffffff"
     // Glows are the accents at 40 to 45 % opacity.
     readonly property color amberGlow: Qt.rgba(1.0, 0.71, 0.28, 0.42)
     readonly property color cyanGlow: Qt.rgba(0.37, 0.92, 0.83, 0.42)
