@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+#include <QMetaMethod>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -44,6 +45,45 @@ std::optional<QSize> parseSize(const QString &text) {
     if (!match.hasMatch())
         return std::nullopt;
     return QSize(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+// "Type.method" or "Type.method:number": calls the method of the first object of that class in
+// the window, converting the number to the parameter's type (an enum takes its value). How a
+// screen is shown in a state its records alone do not open in (a phase, an open menu).
+bool invoke(QQuickWindow *window, const QString &call) {
+    const qsizetype dot = call.indexOf(u'.');
+    if (dot <= 0)
+        return false;
+    const QString type = call.left(dot);
+    QString method = call.mid(dot + 1);
+    std::optional<int> argument;
+    if (const qsizetype colon = method.indexOf(u':'); colon > 0) {
+        bool ok = false;
+        argument = method.mid(colon + 1).toInt(&ok);
+        if (!ok)
+            return false;
+        method = method.left(colon);
+    }
+    for (QObject *object : window->findChildren<QObject *>()) {
+        const QString className = QString::fromLatin1(object->metaObject()->className());
+        if (className != type && !className.endsWith(QStringLiteral("::") + type))
+            continue;
+        const QMetaObject *meta = object->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (QString::fromLatin1(m.name()) != method || m.parameterCount() != (argument ? 1 : 0))
+                continue;
+            if (!argument)
+                return m.invoke(object, Qt::DirectConnection);
+            QVariant value(*argument);
+            const QMetaType parameter = m.parameterMetaType(0);
+            if (!(parameter.flags() & QMetaType::IsEnumeration) && !value.convert(parameter))
+                return false;
+            return m.invoke(object, Qt::DirectConnection,
+                            QGenericArgument(parameter.name(), value.constData()));
+        }
+    }
+    return false;
 }
 
 std::optional<QJsonObject> parseRoute(const QString &text) {
@@ -84,8 +124,14 @@ int main(int argc, char *argv[]) {
         QStringLiteral("Update situation to show: idle, checking, available, current, downloading, "
                        "installing or error (version 0.8.0 offered, 42 % downloaded)."),
         QStringLiteral("STATUS"));
+    const QCommandLineOption invokeOpt(
+        QStringLiteral("invoke"),
+        QStringLiteral("Before the picture, call a view model's method, as Type.method or "
+                       "Type.method:number (repeatable, in order)."),
+        QStringLiteral("CALL"));
     parser.addOptions({profileOpt, routeOpt, sizeOpt, outOpt, settleOpt, listOpt, exportOpt});
     parser.addOption(updateOpt);
+    parser.addOption(invokeOpt);
     // Parsed before the application exists: listing and exporting need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -186,15 +232,22 @@ int main(int argc, char *argv[]) {
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [&] {
-            QTimer::singleShot(settle, window, [&] {
-                const QImage image = window->grabWindow();
-                if (image.isNull())
-                    std::fprintf(stderr, "tonikey-screens: the window could not be grabbed\n");
-                else if (!image.save(out, "PNG"))
-                    std::fprintf(stderr, "tonikey-screens: cannot write %s\n", qPrintable(out));
-                else
-                    status = 0;
-                QGuiApplication::quit();
+            // The screen is built between the first frames; the calls go to what it made.
+            QTimer::singleShot(parser.isSet(invokeOpt) ? 400 : 0, window, [&] {
+                for (const QString &call : parser.values(invokeOpt)) {
+                    if (!invoke(window, call))
+                        std::fprintf(stderr, "tonikey-screens: cannot call %s\n", qPrintable(call));
+                }
+                QTimer::singleShot(settle, window, [&] {
+                    const QImage image = window->grabWindow();
+                    if (image.isNull())
+                        std::fprintf(stderr, "tonikey-screens: the window could not be grabbed\n");
+                    else if (!image.save(out, "PNG"))
+                        std::fprintf(stderr, "tonikey-screens: cannot write %s\n", qPrintable(out));
+                    else
+                        status = 0;
+                    QGuiApplication::quit();
+                });
             });
         },
         Qt::SingleShotConnection);

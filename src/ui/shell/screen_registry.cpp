@@ -28,7 +28,8 @@ constexpr std::array screens{
     ScreenInfo{L("sobre"), L("screens/sobre/SobreScreen.qml"), "Sobre", L("info"), NavGroup::Tools},
     ScreenInfo{L("prova"), L("screens/prova/ProvaScreen.qml"), "Prova final", L("rosette"),
                NavGroup::None},
-    ScreenInfo{L("certificado"), L(), "Prova e certificado", L("rosette"), NavGroup::None},
+    ScreenInfo{L("certificado"), L("screens/certificado/CertificadoScreen.qml"),
+               "Prova e certificado", L("rosette"), NavGroup::None},
 };
 
 } // namespace
