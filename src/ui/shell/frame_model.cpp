@@ -42,11 +42,7 @@ FrameModel::FrameModel(AppSession &session, QObject *parent) : QObject(parent), 
     refresh();
 }
 
-bool FrameModel::onboarded() const {
-    return session_ && session_->settings().onboarded;
-}
-
-bool FrameModel::toolsOpen() const {
+bool FrameModel::toolsOpenNow() const {
     if (toolsChoice_)
         return *toolsChoice_;
     return session_ && isToolsScreen(session_->route().screen);
@@ -85,8 +81,22 @@ void FrameModel::toggleTools() {
 void FrameModel::refresh() {
     if (!session_)
         return;
+    const bool wasOnboarded = onboarded_;
+    const QString oldScreen = screen();
+    const QUrl oldComponent = screenComponent();
+    const QString oldStageId = stageId();
+    const int oldStageNumber = stageNumber();
+    const QString oldNextStageId = nextStageId();
+    const QList<NavEntry> oldEntries = entries_;
+    const bool wasToolsOpen = toolsOpen_;
+    const bool wasAdminVisible = adminVisible_;
+    const bool wasExamOpen = examOpen_;
+    const QString oldCaption = brandCaption_;
+
     const state::Settings &settings = session_->settings();
     const state::Progress &progress = session_->progress();
+    onboarded_ = settings.onboarded;
+    toolsOpen_ = toolsOpenNow();
     trail_ = curriculum::buildTrail(settings.myCall, settings.name);
     adminVisible_ = isAdminCallsign(settings.myCall);
     examOpen_ = state::isExamOpen(settings, trail_, progress);
@@ -94,7 +104,22 @@ void FrameModel::refresh() {
     choice_ = chooseScreen(session_->route(), trail_, adminVisible_);
     entries_ = sidebarEntries({trail_, settings, progress, session_->exam().certificate.has_value(),
                                examOpen_, adminVisible_, toolsOpen(), choice_, QString()});
-    emit changed();
+
+    const auto announce = [this](bool changed, void (FrameModel::*signal)()) {
+        if (changed)
+            emit(this->*signal)();
+    };
+    announce(wasOnboarded != onboarded(), &FrameModel::onboardedChanged);
+    announce(oldScreen != screen(), &FrameModel::screenChanged);
+    announce(oldComponent != screenComponent(), &FrameModel::screenComponentChanged);
+    announce(oldStageId != stageId(), &FrameModel::stageIdChanged);
+    announce(oldStageNumber != stageNumber(), &FrameModel::stageNumberChanged);
+    announce(oldNextStageId != nextStageId(), &FrameModel::nextStageIdChanged);
+    announce(oldEntries != entries_, &FrameModel::entriesChanged);
+    announce(wasToolsOpen != toolsOpen(), &FrameModel::toolsOpenChanged);
+    announce(wasAdminVisible != adminVisible_, &FrameModel::adminVisibleChanged);
+    announce(wasExamOpen != examOpen_, &FrameModel::examOpenChanged);
+    announce(oldCaption != brandCaption_, &FrameModel::brandCaptionChanged);
 }
 
 } // namespace tonikey::ui

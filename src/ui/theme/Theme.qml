@@ -20,6 +20,9 @@ QtObject {
     readonly property color bad: "#fb7185"
     // Text on amber surfaces (primary buttons, active icon tiles).
     readonly property color textOnAmber: "#1a1206"
+    // The sidebar column, over the page backdrop.
+    readonly property color sidebar: Qt.rgba(0.04, 0.055, 0.08, 0.78)
+    readonly property color sidebarSolid: "#0a0e14"
     // The dot and dash on the brand mark.
     readonly property color brandInk: "#1c1305"
     // The Pix QR Code, on white so that any camera reads it.
