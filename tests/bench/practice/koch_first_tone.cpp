@@ -67,7 +67,7 @@ int main(int argc, char **argv) {
     runFor(500);
 
     std::optional<Clock::time_point> firstTone;
-    const auto remove = audio.subscribe([&](const tonikey::audio::OutMessage &m) {
+    auto subscription = audio.subscribe([&](const tonikey::audio::OutMessage &m) {
         if (m.type == tonikey::audio::OutMessage::Type::Tone && m.on && !firstTone)
             firstTone = audio.timeOfSample(m.sample);
     });
@@ -84,7 +84,7 @@ int main(int argc, char **argv) {
         model->grade(); // stops the sound; back to a copy on the next round
         runFor(400);
     }
-    remove();
+    subscription.reset();
     std::printf("Koch \"Iniciar cópia\" to the first tone sample, %zu rounds: median %.2f ms, "
                 "p90 %.2f ms, max %.2f ms (driver %s, %d frames per buffer, %d Hz)\n",
                 delays.size(), quantile(delays, 0.5), quantile(delays, 0.9), quantile(delays, 1.0),
