@@ -56,6 +56,9 @@ int main(int argc, char *argv[]) {
     if (dataDir.isEmpty())
         std::fprintf(stderr, "%s; nothing will be kept after this run\n", qPrintable(error));
 
+    // The service address goes to the clients through the environment, as tests point them.
+    if (!options.serviceUrl.isEmpty())
+        qputenv("TONIKEY_SERVICE_URL", options.serviceUrl.toUtf8());
     tonikey::app::Runtime runtime(dataDir);
     if (!dataDir.isEmpty() && !runtime.storageWarning().isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(runtime.storageWarning()));
@@ -69,6 +72,8 @@ int main(int argc, char *argv[]) {
         quitAfterFirstFrame(window);
     if (const auto failure = runtime.show())
         std::fprintf(stderr, "%s\n", qPrintable(*failure));
+    if (!options.exitAfterFirstFrame)
+        runtime.startOnlineServices();
 
     return QGuiApplication::exec();
 }

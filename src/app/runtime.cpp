@@ -5,6 +5,7 @@
 #include "host/locations.h"
 #include "ui/engine.h"
 #include "ui/fonts.h"
+#include "ui/shell/online_session.h"
 
 #include <QQuickWindow>
 
@@ -15,12 +16,18 @@ Runtime::Runtime(const QString &dataDir, audio::AudioClient *audio,
     : services_(
           {dataDir.isEmpty() ? QString() : host::storageFile(dataDir), audio, std::move(seed)}),
       keying_(&services_.audio(), &services_.timeline(), &services_.learner().settings()),
-      session_(services_.learner(), &services_.paddles(), &services_.timeline()) {
+      session_(services_.learner(), &services_.paddles(), &services_.timeline()),
+      online_({services_.learner().settings(), services_.learner().progress(), session_.examStore(),
+               services_.storage(), services_.sessionArea()},
+              services::ServiceClient::defaultBaseUrl(), true) {
     static const bool fontsRegistered = (ui::registerFonts(), true);
     (void)fontsRegistered;
     ui::KeyingServices::provide(&keying_);
     ui::AppSession::provide(&session_);
+    ui::OnlineSession::provide(&online_);
     QObject::connect(&services_, &AppServices::sessionReset, &session_, &ui::AppSession::reload);
+    QObject::connect(&services_, &AppServices::sessionReset, &online_,
+                     [this] { online_.ranking().cache().reload(); });
     ui::prepareEngine(engine_);
 }
 
@@ -29,8 +36,21 @@ Runtime::~Runtime() {
     const auto roots = engine_.rootObjects();
     for (QObject *root : roots)
         delete root;
+    ui::OnlineSession::provide(nullptr);
     ui::AppSession::provide(nullptr);
     ui::KeyingServices::provide(nullptr);
+}
+
+void Runtime::startOnlineServices() {
+    if (window_) {
+        QObject::connect(window_, &QWindow::visibleChanged, &online_,
+                         [this](bool visible) { online_.setVisible(visible); });
+        QObject::connect(window_, &QWindow::visibilityChanged, &online_,
+                         [this](QWindow::Visibility v) {
+                             online_.setVisible(v != QWindow::Hidden && v != QWindow::Minimized);
+                         });
+    }
+    online_.start();
 }
 
 QString Runtime::storageWarning() const {
