@@ -37,12 +37,16 @@ function(tonikey_add_children)
   endforeach()
 endfunction()
 
-# A GoogleTest executable registered with ctest. LABELS are ctest labels.
+# A GoogleTest executable registered with ctest. LABELS are ctest labels. NO_DISCOVERY builds it
+# only, for binaries the caller registers itself (once per renderer or platform it checks).
 function(tonikey_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_DISCOVERY" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   tonikey_warnings(${name})
+  if(ARG_NO_DISCOVERY)
+    return()
+  endif()
   # Interface tests run as "ui", the rest as "unit", so that either set can be run alone.
   set(kind unit)
   if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests/ui(/|$)")

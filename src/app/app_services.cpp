@@ -21,29 +21,21 @@ bool sameKeyerConfig(const audio::KeyerConfig &a, const audio::KeyerConfig &b) {
            a.wordGapUnits == b.wordGapUnits && a.toneHz == b.toneHz && a.volume == b.volume;
 }
 
-namespace {
-std::unique_ptr<state::KeyValueStorage> openStorage(const AppServices::Options &options,
-                                                    QString &error) {
-    std::unique_ptr<state::KeyValueStorage> storage;
-    if (options.storageFile.isEmpty()) {
-        error = QStringLiteral("no data folder");
-        storage = std::make_unique<state::MemoryStorage>();
-    } else {
-        state::OpenedStorage opened = state::openPersistentStorage(options.storageFile);
-        error = opened.error;
-        storage = std::move(opened.storage);
-    }
-    if (options.seed)
-        options.seed(*storage);
-    return storage;
+state::OpenedStorage openLearnerStorage(const QString &storageFile) {
+    if (storageFile.isEmpty())
+        return {std::make_unique<state::MemoryStorage>(), QStringLiteral("no data folder")};
+    return state::openPersistentStorage(storageFile);
 }
-} // namespace
 
 AppServices::AppServices(const Options &options, QObject *parent)
-    : QObject(parent), storageError_(), storage_(openStorage(options, storageError_)),
+    : AppServices(openLearnerStorage(options.storageFile), options.audio, parent) {}
+
+AppServices::AppServices(state::OpenedStorage storage, audio::AudioClient *audio, QObject *parent)
+    : QObject(parent), storageError_(std::move(storage.error)),
+      storage_(std::move(storage.storage)),
       learner_(std::make_unique<state::LearnerState>(*storage_)),
-      ownAudio_(options.audio ? nullptr : std::make_unique<audio::AudioClient>()),
-      audio_(options.audio ? options.audio : ownAudio_.get()),
+      ownAudio_(audio ? nullptr : std::make_unique<audio::AudioClient>()),
+      audio_(audio ? audio : ownAudio_.get()),
       paddles_([this](char element, bool down) { audio_->paddle(element, down); }),
       paddleInput_(paddles_, [this] {
           const state::Settings &s = learner_->settings().value();

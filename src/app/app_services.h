@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 class QWindow;
@@ -19,6 +18,9 @@ namespace tonikey::app {
 // The keyer configuration the audio engine runs with, from the learner's settings.
 audio::KeyerConfig keyerConfigOf(const state::Settings &settings);
 bool sameKeyerConfig(const audio::KeyerConfig &a, const audio::KeyerConfig &b);
+
+// The storage in that file, or one in memory (with the reason) when no file is given.
+state::OpenedStorage openLearnerStorage(const QString &storageFile);
 
 // Everything that lives for the whole run, below the views: the learner's storage and records,
 // the audio engine's front, the shared tone timeline and the paddle keys. main() makes one,
@@ -30,18 +32,17 @@ public:
     struct Options {
         QString storageFile;                 // empty: nothing outlives the run
         audio::AudioClient *audio = nullptr; // none: an own client on the default device
-        // Runs on the storage before the learner's records are loaded (tools seed profiles).
-        std::function<void(state::KeyValueStorage &)> seed;
     };
 
     explicit AppServices(const Options &options, QObject *parent = nullptr);
+    // Over a storage the caller has opened (tools and tests hand in one filled with a profile).
+    AppServices(state::OpenedStorage storage, audio::AudioClient *audio, QObject *parent = nullptr);
     ~AppServices() override;
 
     // Why the learner's data cannot be kept, or empty when it is stored as usual.
     QString storageError() const { return storageError_; }
 
     state::KeyValueStorage &storage() { return *storage_; }
-    state::KeyValueStorage &sessionArea() { return sessionArea_; }
     state::LearnerState &learner() { return *learner_; }
     audio::AudioClient &audio() { return *audio_; }
     audio::ToneTimeline &timeline() { return timeline_; }
@@ -63,7 +64,6 @@ private:
 
     QString storageError_; // before storage_: opening the storage fills it in
     std::unique_ptr<state::KeyValueStorage> storage_;
-    state::MemoryStorage sessionArea_;
     std::unique_ptr<state::LearnerState> learner_;
     std::unique_ptr<audio::AudioClient> ownAudio_;
     audio::AudioClient *audio_ = nullptr;

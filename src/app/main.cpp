@@ -2,6 +2,8 @@
 #include "app/quit_signals.h"
 #include "app/runtime.h"
 #include "host/locations.h"
+#include "ui/update/update_state.h"
+#include "update/updater.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -59,21 +61,40 @@ int main(int argc, char *argv[]) {
     // The service address goes to the clients through the environment, as tests point them.
     if (!options.serviceUrl.isEmpty())
         qputenv("TONIKEY_SERVICE_URL", options.serviceUrl.toUtf8());
-    tonikey::app::Runtime runtime(dataDir);
-    if (!dataDir.isEmpty() && !runtime.storageWarning().isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(runtime.storageWarning()));
+    int status = 0;
+    {
+        // Made before the views and closed after them: the notice and the card read it to the end.
+        tonikey::update::UpdaterConfig updates;
+        for (const char *endpoint : tonikey::build::updateEndpoints)
+            updates.endpoints << QString::fromUtf8(endpoint);
+        updates.publicKey = tonikey::build::updatePublicKey;
+        updates.runningVersion = QString::fromUtf8(tonikey::build::version);
+        updates.layout =
+            tonikey::update::InstallLayout::ofProgram(QCoreApplication::applicationFilePath());
+        tonikey::update::Updater updater(updates);
+        tonikey::ui::UpdateState updateState(&updater);
+        tonikey::ui::UpdateState::provide(&updateState);
 
-    QQuickWindow *window = runtime.load(&error);
-    if (!window) {
-        std::fprintf(stderr, "Tonikey cannot run: %s\n", qPrintable(error));
-        return 1;
+        tonikey::app::Runtime runtime(dataDir);
+        if (!dataDir.isEmpty() && !runtime.storageWarning().isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(runtime.storageWarning()));
+
+        QQuickWindow *window = runtime.load(&error);
+        if (!window) {
+            std::fprintf(stderr, "Tonikey cannot run: %s\n", qPrintable(error));
+            return 1;
+        }
+        updateState.watch(window);
+        if (options.exitAfterFirstFrame)
+            quitAfterFirstFrame(window);
+        if (const auto failure = runtime.show())
+            std::fprintf(stderr, "%s\n", qPrintable(*failure));
+        if (!options.exitAfterFirstFrame)
+            runtime.startOnlineServices();
+
+        status = QGuiApplication::exec();
     }
-    if (options.exitAfterFirstFrame)
-        quitAfterFirstFrame(window);
-    if (const auto failure = runtime.show())
-        std::fprintf(stderr, "%s\n", qPrintable(*failure));
-    if (!options.exitAfterFirstFrame)
-        runtime.startOnlineServices();
-
-    return QGuiApplication::exec();
+    // After an update: the new program starts once this run has let go of everything.
+    tonikey::update::startPendingRestart();
+    return status;
 }

@@ -11,15 +11,19 @@
 
 namespace tonikey::app {
 
-Runtime::Runtime(const QString &dataDir, audio::AudioClient *audio,
-                 std::function<void(state::KeyValueStorage &)> seed)
-    : services_(
-          {dataDir.isEmpty() ? QString() : host::storageFile(dataDir), audio, std::move(seed)}),
+Runtime::Runtime(const QString &dataDir, audio::AudioClient *audio)
+    : Runtime(openLearnerStorage(dataDir.isEmpty() ? QString() : host::storageFile(dataDir)),
+              audio) {}
+
+Runtime::Runtime(state::OpenedStorage storage, audio::AudioClient *audio)
+    : services_(std::move(storage), audio),
       keying_(&services_.audio(), &services_.timeline(), &services_.learner().settings()),
       session_(services_.learner(), &services_.paddles(), &services_.timeline()),
       online_({services_.learner().settings(), services_.learner().progress(), session_.examStore(),
-               services_.storage(), services_.sessionArea()},
+               services_.storage(), sessionArea_},
               services::ServiceClient::defaultBaseUrl(), true) {
+    // A closed update notice lasts for one run only.
+    services_.storage().remove(QStringLiteral("cw.update.dismissed"));
     static const bool fontsRegistered = (ui::registerFonts(), true);
     (void)fontsRegistered;
     ui::KeyingServices::provide(&keying_);

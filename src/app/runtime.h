@@ -18,9 +18,9 @@ namespace tonikey::app {
 class Runtime {
 public:
     // An empty `dataDir` keeps nothing after the run; without `audio`, the default device is used.
-    // `seed` runs on the storage before the records load (profiles for pictures and measurements).
-    explicit Runtime(const QString &dataDir, audio::AudioClient *audio = nullptr,
-                     std::function<void(state::KeyValueStorage &)> seed = {});
+    explicit Runtime(const QString &dataDir, audio::AudioClient *audio = nullptr);
+    // Over a storage the caller has opened (tools and tests hand in one filled with a profile).
+    explicit Runtime(state::OpenedStorage storage, audio::AudioClient *audio = nullptr);
     ~Runtime();
 
     // Loads the window, hidden; null (and `error` set) when it cannot be created.
@@ -44,6 +44,7 @@ private:
     AppServices services_;
     ui::KeyingServices keying_;
     ui::AppSession session_;
+    state::MemoryStorage sessionArea_; // what lasts one run only: the administrator key
     services::OnlineServices online_;
     QQmlApplicationEngine engine_;
     QQuickWindow *window_ = nullptr;

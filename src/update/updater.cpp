@@ -323,14 +323,26 @@ void Updater::installUpdate() {
     QMetaObject::invokeMethod(worker_, &UpdateWorker::install, Qt::QueuedConnection);
 }
 
-bool restartInto(const QString &program) {
+namespace {
+QString &pendingRestart() {
+    static QString program;
+    return program;
+}
+} // namespace
+
+void requestRestart(const QString &program) {
+    pendingRestart() = program;
+    QCoreApplication::quit();
+}
+
+bool startPendingRestart() {
+    const QString program = pendingRestart();
+    if (program.isEmpty())
+        return false;
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty())
         arguments.removeFirst();
-    if (!QProcess::startDetached(program, arguments))
-        return false;
-    QCoreApplication::quit();
-    return true;
+    return QProcess::startDetached(program, arguments);
 }
 
 } // namespace tonikey::update

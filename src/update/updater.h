@@ -75,8 +75,11 @@ private:
     UpdateWorker *worker_ = nullptr;
 };
 
-// Starts `program` with this run's arguments and quits this one.
-bool restartInto(const QString &program);
+// Ends this run so that `program` starts in its place: the event loop quits now, and
+// startPendingRestart(), called by main() once everything is closed, starts it with this run's
+// arguments (the new run then finds the data folder free).
+void requestRestart(const QString &program);
+bool startPendingRestart();
 
 } // namespace tonikey::update
 

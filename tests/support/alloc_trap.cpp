@@ -1,4 +1,4 @@
-#include "alloc_trap.h"
+#include "support/alloc_trap.h"
 
 #include <atomic>
 #include <cstddef>

@@ -8,7 +8,8 @@ Item {
 
     readonly property var iconNames: ["map", "pulse", "ear", "telegraph", "book", "chart", "gear",
         "gauge", "info", "trophy", "rosette", "sparkle", "lock", "check", "close", "arrow-right",
-        "arrow-left", "chevron", "play", "stop", "repeat", "refresh", "trash", "download", "copy", "heart"]
+        "arrow-left", "chevron", "play", "stop", "repeat", "refresh", "trash", "download", "copy", "heart",
+        "external"]
     property string segment: "ouvir"
     property real speed: 18
     property bool autoAdvance: true

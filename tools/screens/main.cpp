@@ -3,9 +3,9 @@
 //   xvfb-run -a -s "-screen 0 1920x1200x24" tonikey-screens --route '{"screen":"galeria"}'
 //       --size 1440x1000 --out galeria.png
 #include "app/runtime.h"
+#include "fixtures/profiles.h"
 #include "state/key_value_storage.h"
 #include "state/sqlite_storage.h"
-#include "ui/shell/profiles.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
@@ -52,7 +53,6 @@ std::optional<QJsonObject> parseRoute(const QString &text) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders a Tonikey screen to a PNG file."));
     parser.addHelpOption();
@@ -77,9 +77,18 @@ int main(int argc, char *argv[]) {
                        "tonikey --data-dir) and exit."),
         QStringLiteral("DIR"));
     parser.addOptions({profileOpt, routeOpt, sizeOpt, outOpt, settleOpt, listOpt, exportOpt});
-    parser.process(app);
+    // Parsed before the application exists: listing and exporting need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::printf("%s", qPrintable(parser.helpText()));
+        return 0;
+    }
 
-    const QStringList profiles = tonikey::ui::profileNames();
+    const QStringList profiles = tonikey::fixtures::profileNames();
     if (parser.isSet(listOpt)) {
         for (const QString &p : profiles)
             std::printf("%s\n", qPrintable(p));
@@ -95,7 +104,7 @@ int main(int argc, char *argv[]) {
             parser.value(exportOpt) + QStringLiteral("/storage.sqlite3"), &error);
         if (!storage)
             return fail(error);
-        tonikey::ui::seedProfile(profile, *storage);
+        tonikey::fixtures::seedProfile(profile, *storage);
         return 0;
     }
     const auto route = parseRoute(parser.value(routeOpt));
@@ -112,12 +121,12 @@ int main(int argc, char *argv[]) {
     if (!settleOk || settle < 0)
         return fail(QStringLiteral("--settle must be a number of milliseconds"));
 
+    QGuiApplication app(argc, argv);
     // The learner's records live in memory for the picture: the profile, then the route asked for.
-    tonikey::app::Runtime runtime({}, nullptr, [&](tonikey::state::KeyValueStorage &storage) {
-        tonikey::ui::seedProfile(profile, storage);
-        storage.set(QStringLiteral("cw.route"),
-                    QJsonDocument(*route).toJson(QJsonDocument::Compact));
-    });
+    auto storage = std::make_unique<tonikey::state::MemoryStorage>();
+    tonikey::fixtures::seedProfile(profile, *storage);
+    storage->set(QStringLiteral("cw.route"), QJsonDocument(*route).toJson(QJsonDocument::Compact));
+    tonikey::app::Runtime runtime(tonikey::state::OpenedStorage{std::move(storage), {}});
     QString error;
     QQuickWindow *window = runtime.load(&error);
     if (!window)

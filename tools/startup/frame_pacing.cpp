@@ -2,8 +2,8 @@
 // after the first one, for a learner profile (the new learner's welcome runs the Morse rain).
 //   xvfb-run -a -s "-screen 0 1920x1200x24" frame-pacing --profile new --seconds 5
 #include "app/runtime.h"
+#include "fixtures/profiles.h"
 #include "state/key_value_storage.h"
-#include "ui/shell/profiles.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -42,7 +43,7 @@ int main(int argc, char *argv[]) {
     parser.addOptions({profileOpt, secondsOpt});
     parser.process(app);
     const QString profile = parser.value(profileOpt);
-    if (!tonikey::ui::profileNames().contains(profile)) {
+    if (!tonikey::fixtures::profileNames().contains(profile)) {
         std::fprintf(stderr, "frame-pacing: unknown profile \"%s\"\n", qPrintable(profile));
         return 2;
     }
@@ -53,9 +54,9 @@ int main(int argc, char *argv[]) {
         return 2;
     }
 
-    tonikey::app::Runtime runtime({}, nullptr, [&](tonikey::state::KeyValueStorage &storage) {
-        tonikey::ui::seedProfile(profile, storage);
-    });
+    auto storage = std::make_unique<tonikey::state::MemoryStorage>();
+    tonikey::fixtures::seedProfile(profile, *storage);
+    tonikey::app::Runtime runtime(tonikey::state::OpenedStorage{std::move(storage), {}});
     QQuickWindow *window = runtime.load();
     if (!window) {
         std::fprintf(stderr, "frame-pacing: the main window could not be created\n");

@@ -5,8 +5,8 @@
 //   tools/startup/idle.sh build    (every registered screen beside the bare window)
 //   idle-cost --profile mid --route '{"screen":"livre"}' --settle 5 --seconds 10
 #include "app/runtime.h"
+#include "fixtures/profiles.h"
 #include "state/key_value_storage.h"
-#include "ui/shell/profiles.h"
 #include "ui/shell/screen_registry.h"
 
 #include <QCommandLineParser>
@@ -118,16 +118,16 @@ int main(int argc, char *argv[]) {
         window = bare.get();
     } else {
         const QString profile = parser.value(profileOpt);
-        if (!tonikey::ui::profileNames().contains(profile))
+        if (!tonikey::fixtures::profileNames().contains(profile))
             return fail(QStringLiteral("unknown profile \"%1\"").arg(profile));
         const QJsonDocument route = QJsonDocument::fromJson(parser.value(routeOpt).toUtf8());
         if (!route.isObject() || !route.object().value(QStringLiteral("screen")).isString())
             return fail(QStringLiteral("--route must be a JSON object with a text \"screen\""));
+        auto storage = std::make_unique<tonikey::state::MemoryStorage>();
+        tonikey::fixtures::seedProfile(profile, *storage);
+        storage->set(QStringLiteral("cw.route"), route.toJson(QJsonDocument::Compact));
         runtime = std::make_unique<tonikey::app::Runtime>(
-            QString(), nullptr, [&](tonikey::state::KeyValueStorage &storage) {
-                tonikey::ui::seedProfile(profile, storage);
-                storage.set(QStringLiteral("cw.route"), route.toJson(QJsonDocument::Compact));
-            });
+            tonikey::state::OpenedStorage{std::move(storage), {}});
         QString error;
         window = runtime->load(&error);
         if (!window)

@@ -1,151 +1,19 @@
 import QtQuick
 import Tonikey
 
-// A target text to key with the paddle, graded character by character. Every transmission
-// exercise uses it; `size` "xl" is the larger type of the trail and personal stages.
-Item {
+// A target text to key with the paddle, graded character by character, with a model of its own.
+// Every transmission exercise uses it; `size` "xl" is the larger type of the trail and personal
+// stages.
+KeyedTextExerciseView {
     id: root
-    property alias text: exercise.text
-    property bool showGuide: false
-    property string size: "lg"
+    property alias text: own.text
     // One completed attempt: whether it was right, what was sent and what was expected.
     signal result(bool ok, var sent, var expected)
 
-    readonly property alias exercise: exercise
-    readonly property int charSize: size === "xl" ? 56 : 40
-
-    implicitWidth: Math.max(targets.implicitWidth, keyingLine.implicitWidth) + 48
-    implicitHeight: body.implicitHeight + 48
+    exercise: own
 
     KeyedTextExerciseModel {
-        id: exercise
+        id: own
         onResult: (ok, sent, expected) => root.result(ok, sent, expected)
-    }
-
-    // Backspace anywhere in the window takes back the last character; a text field that has the
-    // focus keeps the key for itself.
-    Shortcut {
-        sequence: "Backspace"
-        context: Qt.WindowShortcut
-        onActivated: exercise.backspace()
-    }
-
-    Rectangle {
-        id: tint
-        anchors.fill: parent
-        radius: Theme.radius
-        color: exercise.status === "ok" ? Qt.rgba(0.29, 0.87, 0.5, 0.10)
-             : exercise.status === "bad" ? Qt.rgba(0.98, 0.44, 0.52, 0.10) : "transparent"
-        border.width: exercise.status === "" ? 0 : 1
-        border.color: exercise.status === "ok" ? Qt.rgba(0.29, 0.87, 0.5, 0.4)
-                    : Qt.rgba(0.98, 0.44, 0.52, 0.4)
-        Behavior on color {
-            ColorAnimation { duration: Theme.fast }
-        }
-    }
-
-    Connections {
-        target: exercise
-        function onStatusChanged() {
-            if (exercise.status === "bad")
-                shake.restart();
-        }
-    }
-    SequentialAnimation {
-        id: shake
-        NumberAnimation { target: shift; property: "x"; to: -8; duration: 60 }
-        NumberAnimation { target: shift; property: "x"; to: 8; duration: 90 }
-        NumberAnimation { target: shift; property: "x"; to: -5; duration: 80 }
-        NumberAnimation { target: shift; property: "x"; to: 0; duration: 70 }
-    }
-
-    Column {
-        id: body
-        anchors.fill: parent
-        anchors.margins: 24
-        spacing: 18
-        transform: Translate { id: shift }
-
-        Flow {
-            id: targets
-            width: parent.width
-            spacing: 6
-            Repeater {
-                model: exercise.cells
-                delegate: TargetCell {
-                    required property var modelData
-                    cell: modelData
-                    charSize: root.charSize
-                    showGuide: root.showGuide
-                }
-            }
-        }
-
-        Rectangle {
-            width: parent.width
-            height: 1
-            color: Theme.line
-        }
-
-        Item {
-            id: keyingLine
-            width: parent.width
-            implicitWidth: keyingLeft.implicitWidth + hint.implicitWidth + 24
-            height: Math.max(keyingLeft.height, hint.height)
-
-            Row {
-                id: keyingLeft
-                spacing: 14
-                anchors.verticalCenter: parent.verticalCenter
-                ThemedText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Manipulando"
-                    color: Theme.muted
-                    font.pixelSize: Theme.smallSize
-                }
-                Item {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(pendingGlyph.implicitWidth, waiting.implicitWidth)
-                    height: 28
-                    MorseGlyph {
-                        id: pendingGlyph
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: exercise.pending !== ""
-                        code: exercise.pending
-                        size: "lg"
-                        animate: true
-                    }
-                    ThemedText {
-                        id: waiting
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: exercise.pending === ""
-                        text: "aguardando o paddle…"
-                        color: Theme.muted
-                    }
-                }
-            }
-            Row {
-                id: hint
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 0
-                ThemedText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Errou? 8 pontos ou "
-                    color: Theme.muted
-                    font.pixelSize: Theme.smallSize
-                }
-                KeyCap {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "delete"
-                }
-                ThemedText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: " apagam"
-                    color: Theme.muted
-                    font.pixelSize: Theme.smallSize
-                }
-            }
-        }
     }
 }

@@ -10,6 +10,8 @@ Item {
     // Heights at which the sidebar and the margins tighten, one step each.
     readonly property int density: height <= 700 ? 3 : height <= 780 ? 2 : height <= 900 ? 1 : 0
 
+    Component.onCompleted: UpdateState.startScheduling()
+
     EnterKeyRule {
         window: root.Window.window
     }

@@ -71,4 +71,13 @@ Item {
             }
         }
     }
+
+    // Above the screens, at the bottom right.
+    UpdateNotice {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 24
+        anchors.bottomMargin: 24
+        z: 10
+    }
 }

@@ -72,6 +72,7 @@ Rectangle {
         }
         CreditsFooter {
             anchors.horizontalCenter: parent.horizontalCenter
+            updateVersion: UpdateState.status === UpdateState.Available ? UpdateState.version : ""
         }
     }
 }

@@ -7,8 +7,8 @@
 // ratio's size (run under Xvfb with Mesa); `sync` is the item's share on the GUI thread (layout
 // and node updates), `render` the scene graph's drawing, both in ms per frame. With tape:0 the
 // same frame without the Tape, the floor of what the renderer costs for that target.
-#include "../../ui/tape/tape_history.h"
 #include "audio/tone_timeline.h"
+#include "support/tape_history.h"
 #include "ui/fonts.h"
 #include "ui/tape/tape_canvas.h"
 #include "ui/tape/tape_layout.h"

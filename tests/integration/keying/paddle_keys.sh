@@ -10,7 +10,7 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
 # A learner past the welcome flow, so that no text field has the keys.
 sqlite3 "$profile/storage.sqlite3" \
   "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);
-   INSERT INTO kv VALUES('cw.settings.v1', '{\"onboarded\":true,\"myCall\":\"PY2XYZ\"}');"
+   INSERT INTO kv VALUES('cw.settings.v1', '{\"onboarded\":true,\"myCall\":\"PY2XYZ\",\"keyerWpm\":5}');"
 "$app" --data-dir "$profile" >"$profile/app.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf "$profile"' EXIT
@@ -20,15 +20,30 @@ win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tonikey$' | head -
 xdotool windowfocus --sync "$win"
 sleep 0.5
 
-# Default settings: dot on A, dash on C, 15 wpm, so one unit is 3840 samples at 48 kHz.
-xdotool keydown a keyup a          # a tap shorter than a unit: one dot
-sleep 0.6
+# Dot on A, dash on C, 5 wpm, so one unit is 11520 samples at 48 kHz: a tap has two units before
+# the keyer looks at its paddle again. Keys are timed by the recording's own sample clock (stereo
+# 32-bit float: 8 bytes a frame), not by the wall clock, so a loaded machine cannot move a key
+# into another element.
+unit=11520
+recorded() { echo $(( $(stat -c %s "$raw" 2>/dev/null || echo 0) / 8 )); }
+# Waits until the device has rendered N units past the current position.
+wait_units() {
+  local until=$(( $(recorded) + $1 * unit )) deadline=$((SECONDS + 30))
+  while [ "$(recorded)" -lt "$until" ]; do
+    [ $SECONDS -lt $deadline ] || { echo "the recording stopped growing"; cat "$profile/app.log"; exit 1; }
+    sleep 0.005
+  done
+}
+
+xdotool keydown a keyup a          # a tap shorter than a unit: one dot (and the audio starts)
+for _ in $(seq 1000); do [ "$(recorded)" -gt 0 ] && break; sleep 0.01; done
+wait_units 10
 xdotool keydown c keyup c          # one dash
-sleep 0.6
+wait_units 10
 xdotool keydown a keydown c        # squeeze: dot first, then alternating
-sleep 0.5
+wait_units 8                       # dot, dash, and the third element has begun
 xdotool keyup a keyup c
-sleep 0.8
+wait_units 10
 kill -TERM $pid
 wait $pid || { echo "the app did not quit cleanly"; cat "$profile/app.log"; exit 1; }
 
@@ -38,7 +53,7 @@ cat "$profile/runs.txt"
 
 python3 - "$profile/runs.txt" <<'PY'
 import sys
-unit = 3840
+unit = 11520
 runs = [line.split() for line in open(sys.argv[1])]
 tones = [(kind, int(n)) for kind, n in runs if kind in ("tone", "gap")]
 # Drop the leading silence and the trailing one.

@@ -2,7 +2,7 @@
 // samples: "tone N" / "gap N" per line, then the peak; "silent N" for a silent recording.
 //
 // Usage: tone-runs FILE RATE TONE_HZ [CHANNELS]
-#include "../../support/tone_runs.h"
+#include "support/tone_runs.h"
 
 #include <cstdio>
 #include <cstdlib>

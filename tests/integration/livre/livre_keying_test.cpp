@@ -1,8 +1,8 @@
 // The free keying screen in the real window: C and Q keyed on the paddle keys with real X key
 // events come out as "CQ" on the teleprinter and as two letters on the tape.
-#include "../../support/wait_until.h"
 #include "app/runtime.h"
 #include "state/sqlite_storage.h"
+#include "support/wait_until.h"
 #include "ui/screens/livre/livre_model.h"
 
 #include <QDeadlineTimer>
@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
 
@@ -22,18 +21,58 @@ namespace {
 
 using tonikey::test::waitUntil;
 
-// Each tap is shorter than a unit. At 5 wpm a unit is 240 ms: every tap lands in a tone of the
-// opposite element, or in the gap after one of the same element, so the keyer remembers it and
-// the elements follow each other without a character gap:
-//   C  dash (tap), dot (tapped during the dash), dash (during the dot), dot (during the dash)
-//   Q  dash, dash (tapped in the gap), dot (during the dash), dash (during the dot)
-const QStringList keying{"key",     "shift", "sleep",   "1", // the first key press starts the audio
-                         "keydown", "c",     "keyup",   "c",    "sleep",   "0.4", "keydown", "a",
-                         "keyup",   "a",     "sleep",   "0.65", "keydown", "c",   "keyup",   "c",
-                         "sleep",   "0.75",  "keydown", "a",    "keyup",   "a",   "sleep",   "2.0",
-                         "keydown", "c",     "keyup",   "c",    "sleep",   "0.8", "keydown", "c",
-                         "keyup",   "c",     "sleep",   "0.5",  "keydown", "a",   "keyup",   "a",
-                         "sleep",   "0.7",   "keydown", "c",    "keyup",   "c"};
+// Real X key events through one xdotool reading commands as they are written.
+class Keys {
+public:
+    Keys() {
+        xdotool_.start("xdotool", {"-"});
+        started_ = xdotool_.waitForStarted();
+    }
+    ~Keys() {
+        xdotool_.closeWriteChannel();
+        xdotool_.waitForFinished(5000);
+    }
+    bool started() const { return started_; }
+    void send(const QString &line) {
+        xdotool_.write((line + '\n').toLatin1());
+        xdotool_.waitForBytesWritten(1000);
+    }
+
+private:
+    QProcess xdotool_;
+    bool started_ = false;
+};
+
+// Taps each element's paddle when the audio thread reports the element before it, never by the
+// wall clock. A tap (press and release sent together) is never held into a second element
+// however slow the interface is. The opposite paddle is tapped once the element before has
+// started (the keyer remembers it, or starts it in the gap); the same paddle once that element
+// has ended. Either way the tap has the rest of the element and the whole character gap to land,
+// which the settings widen to four units (a second) at 5 wpm.
+class ElementKeyer {
+public:
+    ElementKeyer(Keys &keys, const tonikey::audio::ToneTimeline &timeline)
+        : keys_(keys), timeline_(timeline) {}
+
+    // `elements` of one character, '.' on A and '-' on C (the default bindings).
+    bool key(const QString &elements) {
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+            const std::size_t before = timeline_.tones().size();
+            if (i > 0 && elements[i] == elements[i - 1] &&
+                !waitUntil([&] { return !timeline_.toneActive(); }, 5000))
+                return false;
+            const QString key = elements[i] == u'.' ? QStringLiteral("a") : QStringLiteral("c");
+            keys_.send(QStringLiteral("keydown %1 keyup %1").arg(key));
+            if (!waitUntil([&] { return timeline_.tones().size() > before; }, 5000))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    Keys &keys_;
+    const tonikey::audio::ToneTimeline &timeline_;
+};
 
 TEST(LivreKeying, CAndQBecomeCqOnTheTeleprinterAndTwoLettersOnTheTape) {
     QTemporaryDir dir;
@@ -41,14 +80,16 @@ TEST(LivreKeying, CAndQBecomeCqOnTheTeleprinterAndTwoLettersOnTheTape) {
     {
         auto storage = tonikey::state::SqliteStorage::open(dir.filePath("storage.sqlite3"));
         ASSERT_TRUE(storage);
-        storage->set("cw.settings.v1", R"({"onboarded":true,"myCall":"PY2XYZ","keyerWpm":5})");
+        storage->set(
+            "cw.settings.v1",
+            R"({"onboarded":true,"myCall":"PY2XYZ","keyerWpm":5,"charGapUnits":4,"wordGapUnits":8})");
         storage->set("cw.route", R"({"screen":"livre"})");
     }
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", dir.filePath("out.raw").toLocal8Bit());
 
     // SDL's disk driver paces itself by whole milliseconds per buffer: 480 frames at 48 kHz are
-    // exactly 10 ms, so the keyer's clock keeps step with the key events' wall clock.
+    // exactly 10 ms, so elements last about as long as they sound and each key has its slack.
     tonikey::audio::AudioDevice::Options audioOptions;
     audioOptions.requestedFrames = 480;
     tonikey::audio::AudioClient audio(audioOptions, nullptr);
@@ -65,22 +106,26 @@ TEST(LivreKeying, CAndQBecomeCqOnTheTeleprinterAndTwoLettersOnTheTape) {
     QProcess focus;
     focus.start("xdotool", {"windowfocus", "--sync", QString::number(window->winId())});
     ASSERT_TRUE(focus.waitForFinished(10000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return window->isActive(); }, 5000));
 
-    QProcess xdotool;
-    xdotool.start("xdotool", keying);
-    ASSERT_TRUE(xdotool.waitForStarted());
+    Keys keys;
+    ASSERT_TRUE(keys.started());
+    // The first key press starts the audio.
+    keys.send("key shift");
+    ASSERT_TRUE(waitUntil([&] { return audio.running(); }, 10000));
 
-    // A picture of the screen in the middle of the Q.
-    QTimer::singleShot(5200, window, [window] {
-        const QString file = qEnvironmentVariable("TONIKEY_SCREENSHOT");
-        if (!file.isEmpty())
-            window->grabWindow().save(file);
-    });
-    ASSERT_TRUE(waitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 20000));
-    EXPECT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().constData();
+    const auto &timeline = runtime.services().timeline();
+    ElementKeyer keyer(keys, timeline);
+    ASSERT_TRUE(keyer.key("-.-.")) << "an element of C did not sound";
+    ASSERT_TRUE(waitUntil([&] { return timeline.labels().size() == 1; }, 5000));
+    ASSERT_TRUE(keyer.key("--.-")) << "an element of Q did not sound";
 
-    // The last dash ends about 1.4 s after the last tap; the character closes two units later.
+    // A picture of the screen while the last element of the Q sounds.
+    const QString file = qEnvironmentVariable("TONIKEY_SCREENSHOT");
+    if (!file.isEmpty())
+        window->grabWindow().save(file);
+
+    // The character closes two units after the last dash.
     waitUntil([&] { return model->decoder()->text().trimmed() == QLatin1String("CQ"); }, 5000);
     EXPECT_EQ(model->decoder()->text().trimmed().toStdString(), "CQ");
     EXPECT_EQ(model->characters(), 2);

@@ -1,11 +1,11 @@
 // The practice screens in the real window with real key events, the sound recorded by SDL's disk
 // driver and measured to the sample.
-#include "../../support/tone_runs.h"
-#include "../../support/wait_until.h"
 #include "app/runtime.h"
 #include "audio/engine/tone_processor.h"
 #include "morse/morse.h"
 #include "state/sqlite_storage.h"
+#include "support/tone_runs.h"
+#include "support/wait_until.h"
 #include "ui/screens/koch/koch_model.h"
 
 #include <QDeadlineTimer>

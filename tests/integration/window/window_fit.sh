@@ -11,9 +11,17 @@ trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf "$pro
 
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tonikey$' | head -n1)
 [ -n "$win" ] || { echo "no visible Tonikey window"; cat "$profile/out.log"; exit 1; }
-# Geometry settles once the window is mapped; give the server a moment to apply it.
+# Geometry settles once the window is mapped; give the server a moment to apply it. Qt may replace
+# the native window while it starts (a new surface format), so look the window up again when the
+# one found has gone.
+WIDTH= HEIGHT= X= Y=
 for _ in $(seq 50); do
-  eval "$(xdotool getwindowgeometry --shell "$win")"
+  if ! geometry=$(xdotool getwindowgeometry --shell "$win" 2>/dev/null); then
+    win=$(xdotool search --onlyvisible --name '^Tonikey$' 2>/dev/null | head -n1 || true)
+    sleep 0.1
+    continue
+  fi
+  eval "$geometry"
   [ "$WIDTH" = "$want_w" ] && [ "$HEIGHT" = "$want_h" ] && [ "$X" = "$want_x" ] && [ "$Y" = "$want_y" ] && break
   sleep 0.1
 done

@@ -1,5 +1,6 @@
 // The backdrop and the glows drawn by the scene graph, pixel by pixel against the pictures
 // QPainter makes of the same shapes (gradients, layered translucent rounded rectangles).
+#include "support/graphics_api.h"
 #include "ui/page_backdrop.h"
 #include "ui/soft_glow.h"
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+namespace test = tonikey::test;
 using tonikey::ui::PageBackdrop;
 using tonikey::ui::SoftGlow;
 
@@ -50,12 +52,14 @@ protected:
         window.resize(320, 240);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        if (window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
-            GTEST_SKIP() << "the software renderer draws no custom geometry";
+        // The software renderer draws no custom geometry: these pictures are OpenGL's or nothing.
+        const auto api = window.rendererInterface()->graphicsApi();
+        ASSERT_EQ(api, QSGRendererInterface::OpenGL)
+            << "the window renders with " << test::graphicsApiName(api);
     }
 
     QImage shot() {
-        QTest::qWait(50);
+        EXPECT_TRUE(test::waitForFrameSwapped(window));
         QImage image = window.grabWindow();
         image.setDevicePixelRatio(1);
         return image.scaled(window.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

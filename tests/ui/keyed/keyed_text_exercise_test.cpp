@@ -1,4 +1,4 @@
-#include "keying_rig.h"
+#include "support/keying_rig.h"
 #include "ui/keyed/keyed_text_exercise.h"
 
 #include <QSignalSpy>

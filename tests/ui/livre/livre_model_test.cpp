@@ -1,5 +1,5 @@
-#include "../keyed/keying_rig.h"
 #include "audio/text_player.h"
+#include "support/keying_rig.h"
 #include "ui/screens/livre/livre_model.h"
 
 #include <QSignalSpy>

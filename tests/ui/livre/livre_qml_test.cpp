@@ -1,6 +1,6 @@
 // The keying views load without a single QML warning, and render. With TONIKEY_SHOT_DIR set, the
 // renders are also written there as PNG files to look at.
-#include "../keyed/keying_rig.h"
+#include "support/keying_rig.h"
 #include "ui/engine.h"
 #include "ui/fonts.h"
 #include "ui/screens/livre/livre_model.h"

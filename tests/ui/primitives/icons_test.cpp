@@ -11,11 +11,11 @@ using tonikey::ui::SvgIcon;
 namespace {
 
 // The roles the interface draws icons for, by file name.
-const QStringList roleIcons{"map",  "pulse", "ear",    "telegraph",   "book",       "chart",
-                            "gear", "gauge", "info",   "trophy",      "rosette",    "sparkle",
-                            "lock", "check", "close",  "arrow-right", "arrow-left", "chevron",
-                            "play", "stop",  "repeat", "refresh",     "trash",      "download",
-                            "copy", "heart"};
+const QStringList roleIcons{"map",  "pulse", "ear",     "telegraph",   "book",       "chart",
+                            "gear", "gauge", "info",    "trophy",      "rosette",    "sparkle",
+                            "lock", "check", "close",   "arrow-right", "arrow-left", "chevron",
+                            "play", "stop",  "repeat",  "refresh",     "trash",      "download",
+                            "copy", "heart", "external"};
 
 QImage render(const QString &name, const QColor &color) {
     QSvgRenderer renderer(SvgIcon::tinted(name, color));

@@ -2,8 +2,9 @@
 // colour, glow and length, every letter at its height and brightness, the baseline, the now line
 // and the frame, frame after frame as time runs and the keyer speed changes. Run at the device
 // pixel ratio of QT_SCALE_FACTOR; with TONIKEY_SHOT_DIR set, the renders are also written there.
-#include "../keyed/keying_rig.h"
-#include "tape_history.h"
+#include "support/graphics_api.h"
+#include "support/keying_rig.h"
+#include "support/tape_history.h"
 #include "ui/engine.h"
 #include "ui/fonts.h"
 #include "ui/tape/tape_canvas.h"
@@ -105,12 +106,18 @@ protected:
         canvas->setClock([this] { return now; });
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const auto asked = tonikey::test::askedGraphicsApi();
+        ASSERT_TRUE(asked) << "TONIKEY_GRAPHICS_API says which renderer this run checks";
+        const auto api = window.rendererInterface()->graphicsApi();
+        ASSERT_EQ(api, *asked) << "asked for " << tonikey::test::graphicsApiName(*asked)
+                               << ", the window renders with "
+                               << tonikey::test::graphicsApiName(api);
     }
 
     // The window as it shows after the next frames, and the painter's picture of the same moment.
     std::pair<QImage, QImage> frame(const QString &name) {
         canvas->update();
-        QTest::qWait(50);
+        EXPECT_TRUE(tonikey::test::waitForFrameSwapped(window));
         QImage shot = window.grabWindow();
         const qreal dpr = window.effectiveDevicePixelRatio();
         const QSizeF size(canvas->width(), canvas->height());
@@ -203,7 +210,7 @@ TEST_F(TapeRender, ShortWindowsGetLowerTapes) {
         ASSERT_FALSE(HasFatalFailure());
         test::keyTape(rig.timeline, {QStringLiteral(".-"), QStringLiteral("-...")}, 80, now - 5000,
                       now - 300, now);
-        QTest::qWait(20);
+        ASSERT_TRUE(tonikey::test::waitForFrameSwapped(window));
         EXPECT_EQ(canvas->height(), c.tapeHeight);
         expectSame(QStringLiteral("h%1").arg(c.tapeHeight));
     }

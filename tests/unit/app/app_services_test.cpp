@@ -31,7 +31,7 @@ protected:
 
 TEST_F(Services, SendsTheKeyerConfigAtStartAndOnlyWhenOneOfItsSettingsChanges) {
     audio::AudioClient client; // not started: what is posted waits in the backlog, in order
-    app::AppServices services({dir_.filePath("storage.sqlite3"), &client, {}});
+    app::AppServices services(app::AppServices::Options{dir_.filePath("storage.sqlite3"), &client});
 
     auto configs = configsPosted(client);
     ASSERT_EQ(configs.size(), 1u);
@@ -68,7 +68,8 @@ TEST_F(Services, SendsTheKeyerConfigAtStartAndOnlyWhenOneOfItsSettingsChanges) {
 TEST_F(Services, AFullResetRebuildsTheSessionWithDefaultsAndKeepsTheInstallation) {
     audio::AudioClient client;
     {
-        app::AppServices services({dir_.filePath("storage.sqlite3"), &client, {}});
+        app::AppServices services(
+            app::AppServices::Options{dir_.filePath("storage.sqlite3"), &client});
         ASSERT_TRUE(services.storageError().isEmpty());
         state::updateSettings(services.learner().settings(), [](state::Settings &s) {
             s.keyerWpm = 30;
@@ -85,7 +86,7 @@ TEST_F(Services, AFullResetRebuildsTheSessionWithDefaultsAndKeepsTheInstallation
         EXPECT_EQ(configsPosted(client).back().wpm, 15);
     }
     // What a restart sees.
-    app::AppServices again({dir_.filePath("storage.sqlite3"), &client, {}});
+    app::AppServices again(app::AppServices::Options{dir_.filePath("storage.sqlite3"), &client});
     EXPECT_EQ(again.storage().get("cw.install.id").value_or(""), "\"abc\"");
     EXPECT_FALSE(again.storage().get("cw.route").has_value());
     EXPECT_FALSE(again.learner().settings().value().onboarded);
@@ -96,7 +97,8 @@ TEST_F(Services, AnUnusableDataFolderRunsOnMemoryAndSaysWhy) {
     QFile blocker(dir_.filePath("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    app::AppServices services({dir_.filePath("file/storage.sqlite3"), &client, {}});
+    app::AppServices services(
+        app::AppServices::Options{dir_.filePath("file/storage.sqlite3"), &client});
     EXPECT_FALSE(services.storageError().isEmpty());
     EXPECT_FALSE(services.storage().isPersistent());
     state::updateSettings(services.learner().settings(), [](state::Settings &s) { s.name = "B"; });

@@ -1,9 +1,9 @@
 // AudioClient and TextPlayer against a real SDL device: the `disk` driver writes the samples the
 // speakers would get into a file. It runs faster than real time, so everything is judged by
 // sample counts and message order, never by the wall clock.
-#include "../../support/alloc_trap.h"
 #include "audio/audio_client.h"
 #include "audio/text_player.h"
+#include "support/alloc_trap.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "../../support/alloc_trap.h"
 #include "audio/engine/tone_processor.h"
+#include "support/alloc_trap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The keyer runs on the audio thread, where nothing may allocate: this executable links the
 // allocation trap, which aborts on any allocation made while a test forbids it.
-#include "../../support/alloc_trap.h"
 #include "audio/engine/iambic_keyer.h"
+#include "support/alloc_trap.h"
 
 #include <gtest/gtest.h>
 #include <random>

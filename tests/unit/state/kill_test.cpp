@@ -5,7 +5,7 @@
 #include "state/json_record.h"
 #include "state/learner_state.h"
 #include "state/sqlite_storage.h"
-#include "state_test_support.h"
+#include "support/state_test_support.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 #include "state/learner_state.h"
-#include "state_test_support.h"
+#include "support/state_test_support.h"
 
 #include <gtest/gtest.h>
 #include <vector>

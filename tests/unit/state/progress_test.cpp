@@ -1,5 +1,5 @@
 #include "state/progress.h"
-#include "state_test_support.h"
+#include "support/state_test_support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "state/key_value_storage.h"
 #include "state/sqlite_storage.h"
-#include "state_test_support.h"
+#include "support/state_test_support.h"
 
 #include <QDir>
 #include <QFile>

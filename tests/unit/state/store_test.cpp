@@ -1,6 +1,6 @@
 #include "state/json_record.h"
 #include "state/store.h"
-#include "state_test_support.h"
+#include "support/state_test_support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
