@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tonikey::ui {
@@ -73,19 +74,32 @@ TEST_F(Livre, ErrorSignTakesBackTheLastCharacterOverAWordSpace) {
     EXPECT_EQ(model->characters(), 1);
 }
 
+// The characters of the teleprinter, word by word: "CQ|DE" for two words.
+QString shownWords(const TeleprinterModel &model) {
+    QStringList words;
+    for (int w = 0; w < model.rowCount(); ++w) {
+        const TeleprinterWord *word = model.word(w);
+        QString text;
+        for (int i = 0; i < word->rowCount(); ++i)
+            text += word->index(i).data(TeleprinterWord::CharRole).toString();
+        words << text;
+    }
+    return words.join(u'|');
+}
+
 TEST_F(Livre, WordsGroupEntriesAndMarkTheNewOne) {
     key(decoder(), C);
     model->typeText(QStringLiteral("q d"));
     key(decoder(), sixDots);
-    const QVariantList words = model->words();
-    ASSERT_EQ(words.size(), 2);
-    const QVariantList first = words[0].toList();
-    ASSERT_EQ(first.size(), 2);
-    EXPECT_EQ(first[0].toMap()["tooltip"], QStringLiteral("Manipulado: −·−·. Clique para ouvir."));
-    EXPECT_EQ(first[1].toMap()["tooltip"], QStringLiteral("Digitado: −−·−. Clique para ouvir."));
-    const QVariantList second = words[1].toList();
-    ASSERT_EQ(second.size(), 2);
-    EXPECT_TRUE(second[1].toMap()["unreadable"].toBool());
+    const TeleprinterModel &words = *model->teleprinter();
+    EXPECT_EQ(shownWords(words), "CQ|D*");
+    const auto role = [&](int w, int i, int r) { return words.word(w)->index(i).data(r); };
+    EXPECT_EQ(role(0, 0, TeleprinterWord::TooltipRole),
+              QStringLiteral("Manipulado: −·−·. Clique para ouvir."));
+    EXPECT_EQ(role(0, 1, TeleprinterWord::TooltipRole),
+              QStringLiteral("Digitado: −−·−. Clique para ouvir."));
+    EXPECT_TRUE(role(1, 1, TeleprinterWord::UnreadableRole).toBool());
+    EXPECT_EQ(role(1, 1, TeleprinterWord::EntryIndexRole), 4);
     EXPECT_EQ(model->freshIndex(), 4);
     EXPECT_EQ(model->unreadable(), 1);
 
@@ -93,6 +107,54 @@ TEST_F(Livre, WordsGroupEntriesAndMarkTheNewOne) {
     EXPECT_EQ(model->freshIndex(), 4);
     EXPECT_EQ(model->letterPattern(), ".");
     EXPECT_EQ(model->letterHeading(), "Letra em formação");
+}
+
+// The view keeps every delegate it has: a change touches only the rows that changed.
+TEST_F(Livre, TeleprinterChangesOnlyTheRowsThatChanged) {
+    const TeleprinterModel &words = *model->teleprinter();
+    QSignalSpy wordsIn(&words, &QAbstractItemModel::rowsInserted);
+    QSignalSpy wordsOut(&words, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy resets(&words, &QAbstractItemModel::modelReset);
+    model->typeText(QStringLiteral("CQ"));
+    TeleprinterWord *first = words.word(0);
+    ASSERT_NE(first, nullptr);
+    QSignalSpy lettersIn(first, &QAbstractItemModel::rowsInserted);
+    QSignalSpy lettersOut(first, &QAbstractItemModel::rowsRemoved);
+
+    const struct {
+        const char *step;
+        std::function<void()> act;
+        const char *shown;
+        int wordsIn, wordsOut, lettersIn, lettersOut;
+    } steps[] = {
+        {"a letter joins the word", [&] { model->typeText(QStringLiteral("D")); }, "CQD", 0, 0, 1,
+         0},
+        {"a space adds no row", [&] { model->typeText(QStringLiteral(" ")); }, "CQD", 0, 0, 0, 0},
+        {"a new word", [&] { model->typeText(QStringLiteral("E")); }, "CQD|E", 1, 0, 0, 0},
+        {"the error sign takes the word back", [&] { key(decoder(), eightDots); }, "CQD", 0, 1, 0,
+         0},
+        {"and then a letter", [&] { key(decoder(), eightDots); }, "CQ", 0, 0, 0, 1},
+        {"typed erase", [&] { model->typeKey(Qt::Key_Backspace, 0, {}); }, "C", 0, 0, 0, 1},
+    };
+    for (const auto &step : steps) {
+        wordsIn.clear();
+        wordsOut.clear();
+        lettersIn.clear();
+        lettersOut.clear();
+        step.act();
+        EXPECT_EQ(shownWords(words), step.shown) << step.step;
+        EXPECT_EQ(wordsIn.size(), step.wordsIn) << step.step;
+        EXPECT_EQ(wordsOut.size(), step.wordsOut) << step.step;
+        EXPECT_EQ(lettersIn.size(), step.lettersIn) << step.step;
+        EXPECT_EQ(lettersOut.size(), step.lettersOut) << step.step;
+        EXPECT_EQ(words.word(0), first) << step.step << ": the first word was rebuilt";
+    }
+    EXPECT_EQ(resets.size(), 0);
+
+    model->clear();
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(words.rowCount(), 0);
+    EXPECT_TRUE(model->showPlaceholder());
 }
 
 TEST_F(Livre, TypingFieldKeys) {

@@ -6,10 +6,14 @@ import Tonikey
 // One decoded character of the teleprinter; a click plays it.
 T.AbstractButton {
     id: button
-    property var entry: ({})
+    property string ch
+    property string pattern
+    property bool typed: false
+    property bool unreadable: false
+    property string tooltip
     property bool fresh: false
 
-    readonly property color ink: entry.unreadable ? Theme.bad : entry.typed ? "#a5f3e6" : "#fff4e0"
+    readonly property color ink: unreadable ? Theme.bad : typed ? "#a5f3e6" : "#fff4e0"
 
     focusPolicy: Qt.NoFocus
     implicitWidth: Math.max(letter.implicitWidth, glyph.implicitWidth) + 6
@@ -18,7 +22,7 @@ T.AbstractButton {
     Accessible.name: letter.text
     C.ToolTip.visible: hovered
     C.ToolTip.delay: 300
-    C.ToolTip.text: entry.tooltip || ""
+    C.ToolTip.text: tooltip
     onClicked: FocusRelease.release(button)
 
     contentItem: Item {
@@ -28,12 +32,12 @@ T.AbstractButton {
             width: letter.paintedWidth + 2 * spread
             height: letter.paintedHeight * 0.5 + 2 * spread
             cornerRadius: height / 2
-            color: button.entry.unreadable ? Theme.badGlow : Qt.rgba(1.0, 0.71, 0.28, 0.11)
+            color: button.unreadable ? Theme.badGlow : Qt.rgba(1.0, 0.71, 0.28, 0.11)
         }
         ThemedText {
             id: letter
             anchors.horizontalCenter: parent.horizontalCenter
-            text: button.entry.ch || ""
+            text: button.ch
             mono: true
             color: button.ink
             font.pixelSize: 30
@@ -44,9 +48,9 @@ T.AbstractButton {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: letter.bottom
             anchors.topMargin: 4
-            code: button.entry.pattern || ""
+            code: button.pattern
             size: "xs"
-            dim: !!button.entry.unreadable
+            dim: button.unreadable
         }
     }
 
@@ -54,6 +58,8 @@ T.AbstractButton {
     ParallelAnimation {
         id: settle
         running: button.fresh
+        // The next letter takes `fresh` over; this one still settles.
+        alwaysRunToEnd: true
         NumberAnimation { target: button; property: "scale"; from: 1.25; to: 1; duration: 400; easing.type: Easing.OutCubic }
         NumberAnimation { target: lift; property: "y"; from: -6; to: 0; duration: 400; easing.type: Easing.OutCubic }
         ColorAnimation { target: letter; property: "color"; from: "#ffffff"; to: button.ink; duration: 400 }

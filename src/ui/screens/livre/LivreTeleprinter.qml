@@ -61,19 +61,23 @@ Rectangle {
                 width: paper.width
                 spacing: 14
                 Repeater {
-                    model: panel.model.words
+                    model: panel.model.teleprinter
                     delegate: Row {
                         id: wordRow
-                        required property var modelData
+                        required property TeleprinterWord letters
                         // 14 px of Flow spacing plus this make the 30 px between words.
                         rightPadding: 16
                         Repeater {
-                            model: wordRow.modelData
+                            model: wordRow.letters
                             delegate: LivreCharButton {
-                                required property var modelData
-                                entry: modelData
-                                fresh: modelData.index === panel.model.freshIndex
-                                onClicked: panel.model.playEntry(modelData.index)
+                                required property int entryIndex
+                                required ch
+                                required pattern
+                                required typed
+                                required unreadable
+                                required tooltip
+                                fresh: entryIndex === panel.model.freshIndex
+                                onClicked: panel.model.playEntry(entryIndex)
                             }
                         }
                     }

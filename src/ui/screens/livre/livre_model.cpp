@@ -12,18 +12,10 @@ namespace tonikey::ui {
 
 namespace {
 
-const QString unreadableMark = QStringLiteral("*");
 const QString fallbackCall = QStringLiteral("PR8JVN");
 const QStringList suggestionWords{QStringLiteral("CQ"),  QStringLiteral("DE"),
                                   QStringLiteral("73"),  QStringLiteral("TU"),
                                   QStringLiteral("5NN"), QStringLiteral("QTH")};
-
-QString shown(const QString &ch) {
-    QString s = ch;
-    if (s.size() > 1)
-        s.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
-    return s;
-}
 
 } // namespace
 
@@ -32,7 +24,8 @@ LivreModel::LivreModel(QObject *parent) : LivreModel(KeyingServices::provided(),
 LivreModel::LivreModel(KeyingServices *services, QObject *parent)
     : QObject(parent), services_(services),
       decoder_(new LiveDecoder([this](const audio::DecodedEntry &, const QString &) { onEntry(); },
-                               this)) {
+                               this)),
+      teleprinter_(new TeleprinterModel(this)) {
     connect(decoder_, &LiveDecoder::changed, this, &LivreModel::onDecoderChanged);
     if (services_) {
         connect(services_, &KeyingServices::settingsChanged, this, &LivreModel::settingsChanged);
@@ -85,7 +78,8 @@ void LivreModel::onDecoderChanged() {
         const auto grew = decoder_->output().size() > shownOutput_.size();
         shownOutput_ = decoder_->output();
         freshIndex_ = grew ? static_cast<int>(shownOutput_.size()) - 1 : -1;
-        emit wordsChanged();
+        teleprinter_->follow(shownOutput_);
+        emit freshIndexChanged();
     }
     emit textChanged();
     emit statsChanged();
@@ -99,33 +93,6 @@ void LivreModel::onDecoderChanged() {
         ++letterSerial_;
     }
     emit letterChanged();
-}
-
-QVariantList LivreModel::words() const {
-    QVariantList words;
-    QVariantList word;
-    const auto &output = decoder_->output();
-    for (qsizetype i = 0; i < output.size(); ++i) {
-        const audio::DecodedEntry &e = output[i];
-        if (e.isSpace()) {
-            if (!word.isEmpty())
-                words << QVariant(word);
-            word.clear();
-            continue;
-        }
-        const QString kind = e.typed ? QStringLiteral("Digitado") : QStringLiteral("Manipulado");
-        word << QVariantMap{
-            {QStringLiteral("index"), static_cast<int>(i)},
-            {QStringLiteral("ch"), shown(e.ch)},
-            {QStringLiteral("pattern"), e.pattern},
-            {QStringLiteral("typed"), e.typed},
-            {QStringLiteral("unreadable"), e.ch == unreadableMark},
-            {QStringLiteral("tooltip"), QStringLiteral("%1: %2. Clique para ouvir.")
-                                            .arg(kind, morse::displayPattern(e.pattern))}};
-    }
-    if (!word.isEmpty())
-        words << QVariant(word);
-    return words;
 }
 
 QString LivreModel::placeholder() const {
@@ -188,7 +155,8 @@ QString LivreModel::letterCaption() const {
     if (!decoder_->pending().isEmpty())
         return morse::displayPattern(decoder_->pending());
     if (const auto typed = shownTyped())
-        return shown(typed->ch) + QStringLiteral("  ") + morse::displayPattern(typed->pattern);
+        return shownCharacter(typed->ch) + QStringLiteral("  ") +
+               morse::displayPattern(typed->pattern);
     return {};
 }
 

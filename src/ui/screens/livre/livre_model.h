@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/keyed/live_decoder.h"
+#include "ui/screens/livre/teleprinter_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,8 +28,8 @@ class LivreModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(LiveDecoder *decoder READ decoder CONSTANT)
-    Q_PROPERTY(QVariantList words READ words NOTIFY wordsChanged)
-    Q_PROPERTY(int freshIndex READ freshIndex NOTIFY wordsChanged)
+    Q_PROPERTY(TeleprinterModel *teleprinter READ teleprinter CONSTANT)
+    Q_PROPERTY(int freshIndex READ freshIndex NOTIFY freshIndexChanged)
     Q_PROPERTY(int entryCount READ entryCount NOTIFY textChanged)
     Q_PROPERTY(QString pending READ pending NOTIFY textChanged)
     Q_PROPERTY(bool showPlaceholder READ showPlaceholder NOTIFY textChanged)
@@ -62,7 +63,7 @@ public:
     ~LivreModel() override;
 
     LiveDecoder *decoder() const { return decoder_; }
-    QVariantList words() const;
+    TeleprinterModel *teleprinter() const { return teleprinter_; }
     // The entry that has just joined the output and pops in; -1 when the last change added none.
     int freshIndex() const { return freshIndex_; }
     int entryCount() const { return decoder_->count(); }
@@ -112,7 +113,7 @@ public:
 
 signals:
     void textChanged();
-    void wordsChanged();
+    void freshIndexChanged();
     void statsChanged();
     void letterChanged();
     void playbackChanged();
@@ -131,6 +132,7 @@ private:
 
     QPointer<KeyingServices> services_;
     LiveDecoder *decoder_;
+    TeleprinterModel *teleprinter_;
     std::unique_ptr<audio::TextPlayer> player_;
     std::function<double()> clock_;
     std::optional<double> startMs_;
