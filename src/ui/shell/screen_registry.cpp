@@ -12,7 +12,7 @@ constexpr std::array screens{
     ScreenInfo{L("trilha"), L("screens/trilha/TrilhaScreen.qml"), "Mapa da trilha", L("map"),
                NavGroup::None},
     ScreenInfo{L("etapa"), L("screens/etapa/EtapaScreen.qml"), "", L(), NavGroup::None},
-    ScreenInfo{L("ranking"), L(), "Ranking", L("trophy"), NavGroup::None},
+    ScreenInfo{L("ranking"), L("screens/ranking/RankingScreen.qml"), "Ranking", L("trophy"), NavGroup::None},
     ScreenInfo{L("livre"), L("screens/livre/LivreScreen.qml"), "Prática livre", L("pulse"),
                NavGroup::Practice},
     ScreenInfo{L("koch"), L("screens/koch/KochScreen.qml"), "Cópia (Koch)", L("ear"),

@@ -20,6 +20,11 @@ QtObject {
     readonly property color bad: "#fb7185"
     // Text on amber surfaces (primary buttons, active icon tiles).
     readonly property color textOnAmber: "#1a1206"
+    readonly property color amberSoft: Qt.rgba(1.0, 0.71, 0.28, 0.08)
+    readonly property color gold: "#ffd166"
+    readonly property color silver: "#c7d0dc"
+    readonly property color bronze: "#e0915a"
+    readonly property color violet: "#a78bfa"
     // Glows are the accents at 40 to 45 % opacity.
     readonly property color amberGlow: Qt.rgba(1.0, 0.71, 0.28, 0.42)
     readonly property color cyanGlow: Qt.rgba(0.37, 0.92, 0.83, 0.42)
