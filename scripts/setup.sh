@@ -16,6 +16,7 @@ PACKAGES=(
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest
   # libraries
   libsdl2-dev libsqlite3-dev sqlite3 libsodium-dev libqrencode-dev libarchive-dev libboost-dev
+  libxcb1-dev
   # the online service: JSON, PostgreSQL client and the server its tests start, load generator
   nlohmann-json3-dev libpq-dev postgresql wrk curl
   # tests and measurements
@@ -25,8 +26,8 @@ PACKAGES=(
   sox
   dbus-daemon qpdf poppler-utils
   minisign zbar-tools desktop-file-utils appstream
-  # fonts come from npm
-  nodejs npm
+  # fonts come from npm, and are decoded to TrueType at build
+  nodejs npm woff2
 )
 
 SUDO=""

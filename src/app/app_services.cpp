@@ -33,6 +33,7 @@ AppServices::AppServices(const Options &options, QObject *parent)
 AppServices::AppServices(state::OpenedStorage storage, audio::AudioClient *audio, QObject *parent)
     : QObject(parent), storageError_(std::move(storage.error)),
       storage_(std::move(storage.storage)),
+      persistent_(dynamic_cast<state::PersistentStorage *>(storage_.get())),
       learner_(std::make_unique<state::LearnerState>(*storage_)),
       ownAudio_(audio ? nullptr : std::make_unique<audio::AudioClient>()),
       audio_(audio ? audio : ownAudio_.get()),
@@ -50,6 +51,21 @@ AppServices::AppServices(state::OpenedStorage storage, audio::AudioClient *audio
         sendKeyerConfig(true);
         emit sessionReset();
     });
+    if (persistent_) {
+        // The learner's stored records were not readable at start and are now: show them.
+        connect(persistent_, &state::PersistentStorage::recordsBecameReadable, this, [this] {
+            learner_->reload();
+            paddles_.releasePaddles();
+            sendKeyerConfig(true);
+            emit sessionReset();
+        });
+    }
+}
+
+QString AppServices::storageError() const {
+    if (!persistent_)
+        return storageError_;
+    return persistent_->fault() == state::StorageFault::None ? QString() : persistent_->detail();
 }
 
 AppServices::~AppServices() {

@@ -6,6 +6,7 @@
 #include "keying/paddles.h"
 #include "state/key_value_storage.h"
 #include "state/learner_state.h"
+#include "state/persistent_storage.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,7 +41,9 @@ public:
     ~AppServices() override;
 
     // Why the learner's data cannot be kept, or empty when it is stored as usual.
-    QString storageError() const { return storageError_; }
+    QString storageError() const;
+    // The learner's storage file; null when nothing outlives the run by design (no data folder).
+    state::PersistentStorage *persistentStorage() const { return persistent_; }
 
     state::KeyValueStorage &storage() { return *storage_; }
     state::LearnerState &learner() { return *learner_; }
@@ -53,7 +56,8 @@ public:
     void installOn(QWindow *window);
 
 signals:
-    // A full reset has erased the learner's data: the views are to be built anew.
+    // The learner's records were loaded anew (a full reset erased them, or the storage file
+    // became readable): the views are to be built anew.
     void sessionReset();
 
 protected:
@@ -62,8 +66,9 @@ protected:
 private:
     void sendKeyerConfig(bool always);
 
-    QString storageError_; // before storage_: opening the storage fills it in
+    QString storageError_; // as given with the storage; the file's own state once it is one
     std::unique_ptr<state::KeyValueStorage> storage_;
+    state::PersistentStorage *persistent_ = nullptr; // storage_, when it is the file
     std::unique_ptr<state::LearnerState> learner_;
     std::unique_ptr<audio::AudioClient> ownAudio_;
     audio::AudioClient *audio_ = nullptr;

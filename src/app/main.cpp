@@ -1,15 +1,18 @@
 #include "app/options.h"
 #include "app/quit_signals.h"
 #include "app/runtime.h"
+#include "app/single_instance.h"
 #include "host/locations.h"
 #include "ui/update/update_state.h"
 #include "update/updater.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <tonikey/buildconfig.h>
 
 Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
@@ -21,7 +24,8 @@ void quitAfterFirstFrame(QQuickWindow *window) {
         window, &QQuickWindow::frameSwapped, window,
         [] {
             // The moment of the first frame, for tools/startup/measure.sh (which knows when the
-            // process was started); teardown is not part of start-up.
+            // process was started), stamped on the render thread as the swap returns: a queued
+            // call would wait for whatever the GUI thread does next. Teardown is not counted.
             const auto now = std::chrono::system_clock::now().time_since_epoch();
             std::printf("first-frame-ns %lld\n",
                         static_cast<long long>(
@@ -29,7 +33,7 @@ void quitAfterFirstFrame(QQuickWindow *window) {
             std::fflush(stdout);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         },
-        Qt::SingleShotConnection);
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
 }
 
 } // namespace
@@ -54,9 +58,33 @@ int main(int argc, char *argv[]) {
     tonikey::app::quitOnTerminationSignals();
 
     QString error;
-    const QString dataDir = tonikey::host::dataDirectory(options.dataDir, &error);
-    if (dataDir.isEmpty())
-        std::fprintf(stderr, "%s; nothing will be kept after this run\n", qPrintable(error));
+    QString dataDir = tonikey::host::dataDirectory(options.dataDir, &error);
+    if (dataDir.isEmpty()) {
+        // A folder named on the command line that cannot hold the data is a mistake to fix
+        // before anything starts; the default folder failing is shown in the window instead.
+        if (!options.dataDir.isEmpty()) {
+            std::fprintf(stderr, "tonikey: --data-dir: %s\n", qPrintable(error));
+            return 2;
+        }
+        dataDir = tonikey::host::defaultDataDirectory();
+    }
+
+    auto instance = std::make_unique<tonikey::app::SingleInstance>(dataDir);
+    switch (instance->start()) {
+    case tonikey::app::SingleInstance::Start::HandedOver:
+        std::printf("Tonikey is already running on %s; its window was brought to the front.\n",
+                    qPrintable(QDir::toNativeSeparators(dataDir)));
+        return 0;
+    case tonikey::app::SingleInstance::Start::NoAnswer:
+        std::fprintf(stderr,
+                     "tonikey: another run holds %s and does not answer; not starting a second "
+                     "one on the same data\n",
+                     qPrintable(QDir::toNativeSeparators(dataDir)));
+        return 1;
+    case tonikey::app::SingleInstance::Start::First:
+    case tonikey::app::SingleInstance::Start::Unlocked:
+        break;
+    }
 
     // The service address goes to the clients through the environment, as tests point them.
     if (!options.serviceUrl.isEmpty())
@@ -76,7 +104,7 @@ int main(int argc, char *argv[]) {
         tonikey::ui::UpdateState::provide(&updateState);
 
         tonikey::app::Runtime runtime(dataDir);
-        if (!dataDir.isEmpty() && !runtime.storageWarning().isEmpty())
+        if (!runtime.storageWarning().isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(runtime.storageWarning()));
 
         QQuickWindow *window = runtime.load(&error);
@@ -84,6 +112,7 @@ int main(int argc, char *argv[]) {
             std::fprintf(stderr, "Tonikey cannot run: %s\n", qPrintable(error));
             return 1;
         }
+        instance->setWindow(window);
         updateState.watch(window);
         if (options.exitAfterFirstFrame)
             quitAfterFirstFrame(window);
@@ -94,6 +123,9 @@ int main(int argc, char *argv[]) {
 
         status = QGuiApplication::exec();
     }
+    // The data folder is free before the updated program starts, or it would hand over to this
+    // run on its way out.
+    instance.reset();
     // After an update: the new program starts once this run has let go of everything.
     tonikey::update::startPendingRestart();
     return status;

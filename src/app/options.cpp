@@ -50,6 +50,13 @@ ParsedOptions parseOptions(const QStringList &arguments) {
     }
     Options options;
     options.dataDir = parser.value(dataDir);
+    // An empty value would quietly mean the default folder, another learner's profile.
+    if (parser.isSet(dataDir) && options.dataDir.trimmed().isEmpty()) {
+        result.output = QStringLiteral("--data-dir needs a folder, not an empty value\n"
+                                       "See tonikey --help.\n");
+        result.exitCode = 2;
+        return result;
+    }
     options.exitAfterFirstFrame = parser.isSet(exitAfterFirstFrame);
     options.serviceUrl = parser.value(serviceUrl);
     if (!options.serviceUrl.isEmpty()) {

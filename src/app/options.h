@@ -19,7 +19,8 @@ struct ParsedOptions {
 };
 
 // Parses the command line (arguments[0] is the program). --help and --version produce their text
-// and exit code 0; an unknown option or a missing value produces an error text and exit code 2.
+// and exit code 0; an unknown option, a missing or empty value produces an error text and exit
+// code 2.
 ParsedOptions parseOptions(const QStringList &arguments);
 
 } // namespace tonikey::app

@@ -26,6 +26,7 @@ Runtime::Runtime(state::OpenedStorage storage, audio::AudioClient *audio)
     services_.storage().remove(QStringLiteral("cw.update.dismissed"));
     static const bool fontsRegistered = (ui::registerFonts(), true);
     (void)fontsRegistered;
+    session_.setStorage(services_.persistentStorage());
     ui::KeyingServices::provide(&keying_);
     ui::AppSession::provide(&session_);
     ui::OnlineSession::provide(&online_);

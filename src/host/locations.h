@@ -9,6 +9,9 @@ namespace tonikey::host {
 // empty text and sets `error` when it cannot be created.
 QString dataDirectory(const QString &overrideDir, QString *error = nullptr);
 
+// The platform's per-user application data folder, whether it exists or not.
+QString defaultDataDirectory();
+
 // The database file inside the data folder.
 QString storageFile(const QString &dataDir);
 

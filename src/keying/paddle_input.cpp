@@ -52,12 +52,12 @@ void PaddleInput::install(QWindow *window) {
     // A key held while the learner switches away would otherwise never see its release.
     m_activeConnection = connect(window, &QWindow::activeChanged, this, [this] {
         if (m_window && !m_window->isActive())
-            m_paddles.releasePaddles();
+            leftWindow();
     });
     m_appStateConnection = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                                    [this](Qt::ApplicationState state) {
                                        if (state != Qt::ApplicationActive)
-                                           m_paddles.releasePaddles();
+                                           leftWindow();
                                    });
 }
 
@@ -69,14 +69,32 @@ void PaddleInput::remove() {
     disconnect(m_appStateConnection);
 }
 
+void PaddleInput::leftWindow() {
+    m_paddles.releasePaddles();
+    // Qt on X11 marks a press as a repeat while the last event it saw of that key was one. A key
+    // that was repeating when the learner switched away had its release go to the other window,
+    // so the first press on coming back arrives marked as a repeat: until the next unrepeated key
+    // event, a repeat of a paddle that is not held is a new press.
+    m_repeatMayBePress = true;
+}
+
 bool PaddleInput::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_window) {
         switch (event->type()) {
-        case QEvent::KeyPress:
-            return keyPressed(static_cast<const QKeyEvent &>(*event));
-        case QEvent::KeyRelease:
-            keyReleased(static_cast<const QKeyEvent &>(*event));
+        case QEvent::KeyPress: {
+            const auto &key = static_cast<const QKeyEvent &>(*event);
+            const bool consumed = keyPressed(key);
+            if (!key.isAutoRepeat())
+                m_repeatMayBePress = false;
+            return consumed;
+        }
+        case QEvent::KeyRelease: {
+            const auto &key = static_cast<const QKeyEvent &>(*event);
+            keyReleased(key);
+            if (!key.isAutoRepeat())
+                m_repeatMayBePress = false;
             return false;
+        }
         default:
             break;
         }
@@ -100,7 +118,8 @@ bool PaddleInput::keyPressed(const QKeyEvent &event) {
                 ignorable |= ignorableFor(entries[j]);
         }
         if (matchesPress(entries[i].binding, code, held, ignorable)) {
-            if (!event.isAutoRepeat())
+            if (!event.isAutoRepeat() ||
+                (m_repeatMayBePress && !m_paddles.isHeld(entries[i].element)))
                 m_paddles.setPaddleState(entries[i].element, true);
             return true;
         }

@@ -38,12 +38,14 @@ private:
     // True when the press is a paddle's and must travel no further.
     bool keyPressed(const QKeyEvent &event);
     void keyReleased(const QKeyEvent &event);
+    void leftWindow();
 
     Paddles &m_paddles;
     SettingsReader m_readSettings;
     QPointer<QWindow> m_window;
     QMetaObject::Connection m_activeConnection;
     QMetaObject::Connection m_appStateConnection;
+    bool m_repeatMayBePress = false;
 };
 
 } // namespace tonikey::keying

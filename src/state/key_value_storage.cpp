@@ -1,11 +1,10 @@
 #include "state/key_value_storage.h"
 
-#include "state/sqlite_storage.h"
-
 namespace tonikey::state {
 
-bool KeyValueStorage::fail(const QString &message) {
+bool KeyValueStorage::fail(const QString &message, StorageFault fault) {
     lastError_ = message;
+    lastFault_ = fault;
     if (errorHandler_)
         errorHandler_(message);
     return false;
@@ -37,14 +36,6 @@ bool MemoryStorage::remove(const QStringList &keys) {
 
 std::optional<QStringList> MemoryStorage::keys() {
     return values_.keys();
-}
-
-OpenedStorage openPersistentStorage(const QString &path) {
-    OpenedStorage opened;
-    opened.storage = SqliteStorage::open(path, &opened.error);
-    if (!opened.storage)
-        opened.storage = std::make_unique<MemoryStorage>();
-    return opened;
 }
 
 bool removeLearnerData(KeyValueStorage &storage) {

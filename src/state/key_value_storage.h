@@ -10,6 +10,17 @@
 
 namespace tonikey::state {
 
+// Why the storage refused an operation, as far as the learner can act on it.
+enum class StorageFault {
+    None,
+    NoPermission, // the folder or the file may not be written (or read)
+    DiskFull,
+    InUse,    // another program holds the database's lock
+    Damaged,  // the file is not a database, or its pages are broken
+    NotAFile, // a folder (or something else) stands where the file should be
+    Other,
+};
+
 // A key-value area of text records, each value the UTF-8 text stored under its key (for the
 // learner's records, their JSON text). Implemented on an SQLite file for what lasts between runs
 // and in memory for what lasts one run.
@@ -51,19 +62,20 @@ public:
     virtual bool isPersistent() const = 0;
 
     QString lastError() const { return lastError_; }
+    StorageFault lastFault() const { return lastFault_; }
     void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
 
 protected:
     // Records the failure, tells the handler and returns false, for `return fail(...)`.
-    bool fail(const QString &message);
+    bool fail(const QString &message, StorageFault fault = StorageFault::Other);
 
 private:
     QString lastError_;
+    StorageFault lastFault_ = StorageFault::None;
     ErrorHandler errorHandler_;
 };
 
-// Storage that lasts as long as the object: the per-run session area, and the stand-in when the
-// persistent file cannot be opened.
+// Storage that lasts as long as the object: the per-run session area.
 class MemoryStorage final : public KeyValueStorage {
 public:
     ReadStatus read(const QString &key, QByteArray &value) override;
@@ -77,18 +89,12 @@ private:
     QMap<QString, QByteArray> values_;
 };
 
-// The persistent storage the application runs on.
+// A storage for the learner's records, and why it does not keep them when it does not.
 struct OpenedStorage {
     std::unique_ptr<KeyValueStorage> storage; // never null
-    // Empty when the file at the requested path is in use; otherwise why it could not be opened,
-    // in which case `storage` is a MemoryStorage and nothing will outlive the run.
+    // Empty while what is written is kept; otherwise why not.
     QString error;
 };
-
-// Opens the SQLite storage at `path` (creating the file and its folder when needed). When that
-// fails the application still runs, on memory, and `error` says why so that it can tell the
-// learner that nothing will be kept.
-OpenedStorage openPersistentStorage(const QString &path);
 
 // The learner's data is every key beginning with "cw.": all of it except the installation
 // identifier, which survives a full reset.

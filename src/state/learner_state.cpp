@@ -9,10 +9,14 @@ LearnerState::LearnerState(KeyValueStorage &storage)
 bool LearnerState::resetEverything() {
     if (!removeLearnerData(storage_))
         return false;
-    settings_->reload();
-    progress_->reload();
+    reload();
     resetListeners_.notify();
     return true;
+}
+
+void LearnerState::reload() {
+    settings_->reload();
+    progress_->reload();
 }
 
 } // namespace tonikey::state

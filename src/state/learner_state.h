@@ -30,6 +30,9 @@ public:
     // changed, no listener is called, and the result is false.
     bool resetEverything();
 
+    // Both records loaded from the storage again, and notified (the file became readable).
+    void reload();
+
     // Returns a function that removes the listener again.
     ListenerList::Remover onResetEverything(ResetListener listener) {
         return resetListeners_.add(std::move(listener));

@@ -3,6 +3,7 @@
 #include "state/json_fields.h"
 #include "state/json_writer.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tonikey::state {
@@ -42,7 +43,23 @@ Settings Settings::fromJson(const QJsonObject &stored, const Settings &defaults)
         json::read(stored.value(field), settings.*member);
     });
     settings.extra = json::unknownFields(stored, fieldNames());
-    return settings;
+    return clampedToRanges(std::move(settings));
+}
+
+Settings clampedToRanges(Settings s) {
+    s.keyerWpm = std::clamp(s.keyerWpm, 5.0, 40.0);
+    s.listenWpm = std::clamp(s.listenWpm, 5.0, 40.0);
+    s.effectiveWpm = std::clamp(s.effectiveWpm, 3.0, s.listenWpm);
+    s.toneHz = std::clamp(s.toneHz, 300.0, 1000.0);
+    s.volume = std::clamp(s.volume, 0.0, 1.0);
+    if (s.mode != QLatin1StringView("A") && s.mode != QLatin1StringView("B"))
+        s.mode = Settings{}.mode;
+    s.charGapUnits = std::clamp(s.charGapUnits, 1.5, 3.5);
+    s.wordGapUnits = std::clamp(s.wordGapUnits, 4.0, 9.0);
+    s.kochLesson = std::clamp(s.kochLesson, 1, 40);
+    s.groupSize = std::clamp(s.groupSize, 2, 8);
+    s.groupCount = std::clamp(s.groupCount, 5, 40);
+    return s;
 }
 
 QByteArray Settings::toJson() const {

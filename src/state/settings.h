@@ -15,7 +15,8 @@ namespace tonikey::state {
 
 inline constexpr QLatin1StringView settingsKey{"cw.settings.v1"};
 
-// Ranges are kept by the screens that write the fields; the record holds whatever it is given.
+// Ranges are kept by the screens that write the fields; a stored record is brought into them when
+// it is loaded (see clampedToRanges), so that no control shows a value beyond its own.
 struct Settings {
     // Speeds in PPM: the paddle keyer's; the character speed of played Morse; its effective
     // (Farnsworth) speed, never above listenWpm.
@@ -84,6 +85,11 @@ template <typename Visitor> constexpr void forEachSettingsField(Visitor &&visit)
     visit(L("shareUsage"), &Settings::shareUsage);
     visit(L("shareRanking"), &Settings::shareRanking);
 }
+
+// `settings` with every ranged field brought into its range, as the controls that edit it would:
+// a speed above 40 PPM becomes 40, a pitch below 300 Hz becomes 300, the effective speed never
+// exceeds the character speed, and a mode other than "A" or "B" becomes the default "B".
+Settings clampedToRanges(Settings settings);
 
 using SettingsStore = Store<Settings>;
 

@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
+#include <cerrno>
 #include <climits>
 #include <sqlite3.h>
+#include <vector>
 
 namespace tonikey::state {
 
@@ -66,74 +69,178 @@ struct SqliteStorage::Statements {
     Statement rollback;
 };
 
-std::unique_ptr<SqliteStorage> SqliteStorage::open(const QString &path, QString *error) {
-    const auto failWith = [&](const QString &cause) -> std::unique_ptr<SqliteStorage> {
+namespace {
+
+StorageFault faultOf(sqlite3 *db) {
+    if (!db)
+        return StorageFault::Other;
+    switch (sqlite3_extended_errcode(db) & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StorageFault::InUse;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return StorageFault::Damaged;
+    case SQLITE_FULL:
+        return StorageFault::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return StorageFault::NoPermission;
+    default:
+        break;
+    }
+    // Input and output errors carry the cause in the system's error number.
+    switch (sqlite3_system_errno(db)) {
+    case ENOSPC:
+    case EDQUOT:
+        return StorageFault::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return StorageFault::NoPermission;
+    default:
+        return StorageFault::Other;
+    }
+}
+
+// A URI naming the file, so that query parameters can be added; every character the URI syntax
+// reserves is escaped.
+QByteArray fileUri(const QString &path, const char *parameters) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + '?' + parameters;
+}
+
+} // namespace
+
+std::unique_ptr<SqliteStorage> SqliteStorage::open(const QString &path, QString *error,
+                                                   const OpenOptions &options,
+                                                   StorageFault *fault) {
+    const auto failWith = [&](const QString &cause,
+                              StorageFault kind) -> std::unique_ptr<SqliteStorage> {
         if (error)
             *error = QStringLiteral("Cannot open the storage file %1: %2")
                          .arg(QDir::toNativeSeparators(path), cause);
+        if (fault)
+            *fault = kind;
         return nullptr;
     };
 
     if (path.isEmpty())
-        return failWith(QStringLiteral("no path given"));
-    const QFileInfo file(path);
-    if (!QDir().mkpath(file.absolutePath()))
-        return failWith(QStringLiteral("the folder %1 cannot be created")
-                            .arg(QDir::toNativeSeparators(file.absolutePath())));
-    if (file.isDir())
-        return failWith(QStringLiteral("it is a folder"));
-
-    sqlite3 *db = nullptr;
-    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (opened != SQLITE_OK) {
-        const QString cause = sqliteMessage(db);
-        sqlite3_close(db);
-        return failWith(cause);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    // Another instance of the application may hold the write lock for the length of one commit.
-    sqlite3_busy_timeout(db, 5000);
-
-    for (const char *sql : connectionSetup) {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            const QString cause = sqliteMessage(db);
-            sqlite3_close(db);
-            return failWith(cause);
+        return failWith(QStringLiteral("no path given"), StorageFault::Other);
+    const bool inMemory = path == QLatin1StringView(":memory:");
+    if (!inMemory) {
+        const QFileInfo file(path);
+        if (!options.readOnly && !QDir().mkpath(file.absolutePath())) {
+            // A file where a folder of the path should be, or a folder that may not be written.
+            QFileInfo existing(file.absolutePath());
+            while (!existing.exists() && !existing.isRoot())
+                existing = QFileInfo(existing.absolutePath());
+            return failWith(QStringLiteral("the folder %1 cannot be created")
+                                .arg(QDir::toNativeSeparators(file.absolutePath())),
+                            existing.isDir() ? StorageFault::NoPermission : StorageFault::NotAFile);
         }
+        if (file.isDir())
+            return failWith(QStringLiteral("it is a folder"), StorageFault::NotAFile);
+        if (file.exists() && !file.isFile())
+            return failWith(QStringLiteral("it is not a regular file"), StorageFault::NotAFile);
     }
 
-    // A damaged file would fail later, one key at a time; say so now, and leave the file as it
-    // is so that nothing in it is lost.
-    sqlite3_stmt *check = nullptr;
-    QString checkResult;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-        sqlite3_step(check) == SQLITE_ROW) {
-        checkResult =
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
+    // Read-only: the file as it is, with its write-ahead log when there is one. Where even the
+    // log's index cannot be made (a read-only folder, a full disk), the file is read as
+    // immutable, without locks; never where another program holds the lock, since it may be
+    // writing.
+    std::vector<QByteArray> attempts;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (inMemory) {
+        attempts.push_back(QByteArrayLiteral(":memory:"));
+    } else if (options.readOnly) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        attempts.push_back(fileUri(path, "mode=ro"));
+        attempts.push_back(fileUri(path, "immutable=1"));
     } else {
-        checkResult = sqliteMessage(db);
-    }
-    sqlite3_finalize(check);
-    if (checkResult != QLatin1StringView("ok")) {
-        sqlite3_close(db);
-        return failWith(QStringLiteral("the database is damaged (%1)").arg(checkResult));
+        attempts.push_back(path.toUtf8());
     }
 
-    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db, path));
     QString cause;
-    if (!storage->prepare(&cause))
-        return failWith(cause);
-    return storage;
+    StorageFault kind = StorageFault::Other;
+    for (const QByteArray &name : attempts) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
+            cause = sqliteMessage(db);
+            kind = faultOf(db);
+            sqlite3_close(db);
+            continue;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, options.busyTimeoutMs);
+        // SQLite opens a file it may not write for reading only, and says so only at the first
+        // write; asked to write, say it now.
+        if (!options.readOnly && !inMemory && sqlite3_db_readonly(db, "main") == 1) {
+            sqlite3_close(db);
+            return failWith(QStringLiteral("the file may not be written"),
+                            StorageFault::NoPermission);
+        }
+
+        bool ready = true;
+        if (!options.readOnly) {
+            for (const char *sql : connectionSetup) {
+                if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+                    ready = false;
+                    break;
+                }
+            }
+        }
+
+        // A damaged file would fail later, one key at a time; say so now, and leave the file as
+        // it is so that nothing in it is lost.
+        QString checkResult;
+        if (ready) {
+            sqlite3_stmt *check = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+                sqlite3_step(check) == SQLITE_ROW) {
+                checkResult = QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
+            } else {
+                ready = false;
+            }
+            sqlite3_finalize(check);
+        }
+        if (!ready) {
+            cause = sqliteMessage(db);
+            kind = faultOf(db);
+            sqlite3_close(db);
+            if (kind == StorageFault::InUse || kind == StorageFault::Damaged)
+                break;
+            continue;
+        }
+        if (checkResult != QLatin1StringView("ok")) {
+            sqlite3_close(db);
+            return failWith(QStringLiteral("the database is damaged (%1)").arg(checkResult),
+                            StorageFault::Damaged);
+        }
+
+        std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db, path, options.readOnly));
+        if (!storage->prepare(&cause))
+            return failWith(cause, faultOf(db));
+        if (fault)
+            *fault = StorageFault::None;
+        return storage;
+    }
+    return failWith(cause, kind);
 }
 
-SqliteStorage::SqliteStorage(sqlite3 *db, QString path)
-    : db_(db), path_(std::move(path)), statements_(std::make_unique<Statements>()) {}
+SqliteStorage::SqliteStorage(sqlite3 *db, QString path, bool readOnly)
+    : db_(db), path_(std::move(path)), readOnly_(readOnly),
+      statements_(std::make_unique<Statements>()) {}
 
 SqliteStorage::~SqliteStorage() {
     statements_.reset();
     // The last connection to close checkpoints the log into the database and removes it.
     sqlite3_close(db_);
+}
+
+void SqliteStorage::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
 }
 
 bool SqliteStorage::prepare(QString *error) {
@@ -161,11 +268,15 @@ QString SqliteStorage::message(const char *what) const {
         .arg(QDir::toNativeSeparators(path_), QLatin1StringView(what), sqliteMessage(db_));
 }
 
+bool SqliteStorage::failed(const char *what) {
+    return fail(message(what), faultOf(db_));
+}
+
 bool SqliteStorage::run(sqlite3_stmt *statement, const char *what) {
     const ResetOnExit reset{statement};
     const int result = sqlite3_step(statement);
     if (result != SQLITE_DONE)
-        return fail(message(what));
+        return failed(what);
     return true;
 }
 
@@ -174,7 +285,7 @@ KeyValueStorage::ReadStatus SqliteStorage::read(const QString &key, QByteArray &
     const ResetOnExit reset{statement};
     const QByteArray keyText = key.toUtf8();
     if (!bindText(statement, 1, keyText)) {
-        fail(message("reading"));
+        failed("reading");
         return ReadStatus::Failed;
     }
     switch (sqlite3_step(statement)) {
@@ -186,7 +297,7 @@ KeyValueStorage::ReadStatus SqliteStorage::read(const QString &key, QByteArray &
     case SQLITE_DONE:
         return ReadStatus::Absent;
     default:
-        fail(message("reading"));
+        failed("reading");
         return ReadStatus::Failed;
     }
 }
@@ -196,7 +307,7 @@ bool SqliteStorage::set(const QString &key, const QByteArray &value) {
     const QByteArray keyText = key.toUtf8();
     if (!bindText(statement, 1, keyText) || !bindText(statement, 2, value)) {
         sqlite3_clear_bindings(statement);
-        return fail(message("writing"));
+        return failed("writing");
     }
     // A single statement outside BEGIN is its own transaction, committed before step returns.
     return run(statement, "writing");
@@ -207,7 +318,7 @@ bool SqliteStorage::remove(const QString &key) {
     const QByteArray keyText = key.toUtf8();
     if (!bindText(statement, 1, keyText)) {
         sqlite3_clear_bindings(statement);
-        return fail(message("removing"));
+        return failed("removing");
     }
     return run(statement, "removing");
 }
@@ -223,7 +334,7 @@ bool SqliteStorage::remove(const QStringList &keys) {
         const QByteArray keyText = key.toUtf8();
         if (!bindText(statement, 1, keyText)) {
             sqlite3_clear_bindings(statement);
-            removed = fail(message("removing"));
+            removed = failed("removing");
         } else {
             removed = run(statement, "removing");
         }
@@ -251,7 +362,7 @@ std::optional<QStringList> SqliteStorage::keys() {
         result.append(QString::fromUtf8(text, sqlite3_column_bytes(statement, 0)));
     }
     if (step != SQLITE_DONE) {
-        fail(message("listing the keys"));
+        failed("listing the keys");
         return std::nullopt;
     }
     return result;

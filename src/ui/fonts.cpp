@@ -6,7 +6,7 @@
 namespace tonikey::ui {
 
 void registerFonts() {
-    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.woff2")}, QDir::Files,
+    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
                     QDirIterator::Subdirectories);
     int loaded = 0;
     while (it.hasNext()) {

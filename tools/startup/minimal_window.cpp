@@ -13,7 +13,8 @@ int main(int argc, char *argv[]) {
         &window, &QQuickWindow::frameSwapped, &app,
         [] {
             // The moment of the first frame, for tools/startup/measure.sh (which knows when the
-            // process was started); teardown is not part of start-up.
+            // process was started), stamped on the render thread as the swap returns: a queued
+            // call would wait for whatever the GUI thread does next. Teardown is not counted.
             const auto now = std::chrono::system_clock::now().time_since_epoch();
             std::printf("first-frame-ns %lld\n",
                         static_cast<long long>(
@@ -21,7 +22,7 @@ int main(int argc, char *argv[]) {
             std::fflush(stdout);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         },
-        Qt::SingleShotConnection);
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     window.show();
     return QGuiApplication::exec();
 }

@@ -8,6 +8,8 @@ Item {
     property string eyebrow: ""
     property string title: ""
     property string lead: ""
+    // Written in amber right after the title.
+    property string accent: ""
     default property alias actions: actionRow.data
 
     implicitHeight: textColumn.implicitHeight
@@ -32,13 +34,19 @@ Item {
         ThemedText {
             id: titleText
             width: parent.width
-            text: header.title
+            text: header.accent === "" ? header.title
+                  : titleText.escaped(header.title) + "<font color=\"" + Theme.amber + "\">"
+                    + titleText.escaped(header.accent) + "</font>"
+            textFormat: header.accent === "" ? Text.PlainText : Text.StyledText
             wrapMode: Text.WordWrap
             font.pixelSize: Theme.titleSize
             font.weight: Font.Bold
             font.letterSpacing: -0.4
             Accessible.role: Accessible.Heading
-            Accessible.name: text
+            Accessible.name: header.title + header.accent
+            function escaped(plain: string): string {
+                return plain.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+            }
         }
         ThemedText {
             visible: header.lead !== ""

@@ -37,10 +37,22 @@ Item {
                 id: frameModel
             }
             // By file, not inline: the branch that is not shown is then not even compiled.
+            // Built between frames behind the first one, then faded in.
             Loader {
+                id: onboarding
                 anchors.fill: parent
                 active: !frameModel.onboarded
+                asynchronous: true
                 source: "../screens/onboarding/OnboardingScreen.qml"
+                onLoaded: welcome.restart()
+                NumberAnimation {
+                    id: welcome
+                    target: onboarding.item
+                    property: "opacity"
+                    from: 0
+                    to: 1
+                    duration: Theme.normal
+                }
             }
             CreditsFooter {
                 visible: !frameModel.onboarded
@@ -61,6 +73,16 @@ Item {
                 }
             }
         }
+    }
+
+    // Above every page, the notice that the learner's changes are not being kept.
+    StorageBanner {
+        objectName: "storageBanner"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        z: 900
+        notice: StorageNoticeModel {}
     }
 
     // The title bar lies over the page: this strip moves the window, above everything.

@@ -44,9 +44,12 @@ Item {
             width: Math.min(1120, content.width - 2 * layout.marginX)
             height: screen.item ? screen.item.implicitHeight : 0
 
+            // Built between frames, so the first frame (the sidebar and the page) shows at once and
+            // the screen fades in when it is ready.
             Loader {
                 id: screen
                 width: parent.width
+                asynchronous: true
                 source: layout.frame.screenComponent
                 onLoaded: appear.restart()
             }

@@ -2,6 +2,7 @@
 
 #include "audio/tone_timeline.h"
 #include "keying/paddles.h"
+#include "state/persistent_storage.h"
 
 #include <QJSEngine>
 #include <tonikey/buildconfig.h>

@@ -4,6 +4,7 @@
 #include "keying/paddles.h"
 #include "state/exam_record.h"
 #include "state/learner_state.h"
+#include "state/persistent_storage.h"
 #include "state/route.h"
 #include "state/settings_object.h"
 
@@ -57,6 +58,10 @@ public:
     const state::ExamRecord &exam() const { return exam_->value(); }
     const state::Route &route() const { return route_->value(); }
     keying::Paddles *paddles() const { return paddles_; }
+    // The learner's storage file when the records live in one (the application's run), so that
+    // the frame can tell when it refuses to keep them.
+    state::PersistentStorage *storage() const { return storage_; }
+    void setStorage(state::PersistentStorage *storage) { storage_ = storage; }
     audio::ToneTimeline *timeline() const { return timeline_; }
 
     state::SettingsObject *settingsObject() { return &settingsObject_; }
@@ -90,6 +95,7 @@ private:
     state::LearnerState &learner_;
     QPointer<keying::Paddles> paddles_;
     QPointer<audio::ToneTimeline> timeline_;
+    QPointer<state::PersistentStorage> storage_;
     std::unique_ptr<state::ExamStore> exam_;
     std::unique_ptr<state::RouteStore> route_;
     state::SettingsObject settingsObject_;

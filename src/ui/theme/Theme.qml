@@ -30,6 +30,9 @@ QtObject {
     readonly property color cyanGlow: Qt.rgba(0.37, 0.92, 0.83, 0.42)
     readonly property color okGlow: Qt.rgba(0.29, 0.87, 0.5, 0.4)
     readonly property color badGlow: Qt.rgba(0.98, 0.44, 0.52, 0.4)
+    // Notices of a failure that affects what the learner keeps: an opaque surface over any page.
+    readonly property color noticeSurface: "#1d0e13"
+    readonly property color noticeLine: Qt.rgba(0.98, 0.44, 0.52, 0.45)
     // Background decoration
     readonly property color backdropAmber: Qt.rgba(1.0, 0.71, 0.28, 0.10)
     readonly property color backdropTeal: Qt.rgba(0.37, 0.92, 0.83, 0.07)

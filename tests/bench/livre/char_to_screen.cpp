@@ -50,13 +50,17 @@ int main(int argc, char **argv) {
     }
     tonikey::app::Runtime runtime(dir.path());
     QQuickWindow *window = runtime.load();
-    auto *model = window ? window->findChild<tonikey::ui::LivreModel *>() : nullptr;
+    if (!window) {
+        std::fprintf(stderr, "char_to_screen: the window did not load\n");
+        return 1;
+    }
+    runtime.show();
+    runFor(1000); // the screen is built between the first frames
+    auto *model = window->findChild<tonikey::ui::LivreModel *>();
     if (!model) {
         std::fprintf(stderr, "char_to_screen: the free keying screen did not load\n");
         return 1;
     }
-    runtime.show();
-    runFor(1000);
     auto &audio = runtime.services().audio();
     audio.start();
     runFor(300);

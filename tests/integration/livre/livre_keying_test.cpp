@@ -100,7 +100,10 @@ TEST(LivreKeying, CAndQBecomeCqOnTheTeleprinterAndTwoLettersOnTheTape) {
     EXPECT_FALSE(runtime.show().has_value());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
-    auto *model = window->findChild<tonikey::ui::LivreModel *>();
+    // The screen is built between the first frames.
+    tonikey::ui::LivreModel *model = nullptr;
+    waitUntil([&] { return (model = window->findChild<tonikey::ui::LivreModel *>()) != nullptr; },
+              10000);
     ASSERT_NE(model, nullptr) << "the free keying screen is not shown";
 
     QProcess focus;

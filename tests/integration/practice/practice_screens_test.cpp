@@ -6,11 +6,15 @@
 #include "state/sqlite_storage.h"
 #include "support/tone_runs.h"
 #include "support/wait_until.h"
+#include "ui/keyed/keyed_text_exercise.h"
 #include "ui/screens/koch/koch_model.h"
+#include "ui/screens/referencia/referencia_model.h"
+#include "ui/screens/transmissao/transmissao_model.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,7 +38,9 @@ bool xdotool(const QStringList &args) {
 // A data folder with the learner's records, and the app over it on the disk driver.
 class Practice : public testing::Test {
 protected:
-    void open(const QByteArray &settings, const QByteArray &route) {
+    // `realTime`: the device paces itself like a real one (the keyer's clock then keeps step with
+    // the key events' wall clock); otherwise it runs as fast as it can.
+    void open(const QByteArray &settings, const QByteArray &route, bool realTime = false) {
         ASSERT_TRUE(dir.isValid());
         {
             auto storage = tonikey::state::SqliteStorage::open(dir.filePath("storage.sqlite3"));
@@ -46,8 +52,15 @@ protected:
         dir.setAutoRemove(qEnvironmentVariableIsEmpty("TONIKEY_KEEP"));
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", recording.toLocal8Bit());
-        qputenv("SDL_DISKAUDIODELAY", "1");
-        audio = std::make_unique<tonikey::audio::AudioClient>();
+        tonikey::audio::AudioDevice::Options options;
+        if (realTime) {
+            // 480 frames at 48 kHz are exactly the 10 ms the disk driver waits per buffer.
+            qunsetenv("SDL_DISKAUDIODELAY");
+            options.requestedFrames = 480;
+        } else {
+            qputenv("SDL_DISKAUDIODELAY", "1");
+        }
+        audio = std::make_unique<tonikey::audio::AudioClient>(options, nullptr);
         runtime = std::make_unique<tonikey::app::Runtime>(dir.path(), audio.get());
         QString error;
         window = runtime->load(&error);
@@ -130,6 +143,89 @@ TEST_F(Practice, kochGroupsArePlayedExactlyAsScheduledAndTheTypedCopyIsGraded) {
     const std::vector<ToneRun> want = expected(schedule, rate);
     const std::vector<ToneRun> got = recorded();
     EXPECT_EQ(describe(got), describe(want));
+}
+
+// Delegates belong to their view only as visual children, so the object tree does not find them.
+QQuickItem *findItem(QQuickItem *root, const QString &name) {
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// xdotool steps that key `text` on the paddle keys (dot on A, dash on C) at 5 wpm, one unit being
+// 240 ms: each tap is shorter than a unit, the next element's tap comes 1.4 units after the
+// element ends (within the character), and 3.5 units of silence close the character.
+QStringList keyingSteps(const QStringList &characters) {
+    constexpr double unit = 0.24;
+    QStringList steps{"key", "shift", "sleep", "1"}; // the first key press starts the audio
+    for (const QString &ch : characters) {
+        const QString pattern = tonikey::morse::patternOf(ch).value_or(QString());
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const bool dash = pattern[i] == u'-';
+            const QString key = dash ? QStringLiteral("c") : QStringLiteral("a");
+            const double after = (dash ? 3 : 1) + (i + 1 == pattern.size() ? 3.5 : 1.4);
+            steps << "keydown" << key << "keyup" << key << "sleep"
+                  << QString::number(after * unit, 'f', 3);
+        }
+    }
+    return steps;
+}
+
+TEST_F(Practice, transmissaoKeyedTextIsJudgedAndReplaced) {
+    open(R"({"onboarded":true,"myCall":"PY2XYZ","keyerWpm":5,"groupSize":3})",
+         R"({"screen":"transmissao"})", true);
+    auto *model = window->findChild<tonikey::ui::TransmissaoModel *>();
+    auto *exercise = window->findChild<tonikey::ui::KeyedTextExercise *>();
+    ASSERT_NE(model, nullptr) << "the sending practice is not shown";
+    ASSERT_NE(exercise, nullptr);
+    model->selectSource(tonikey::ui::TransmissaoModel::Letras);
+    const QString text = model->text();
+    ASSERT_EQ(exercise->text(), text);
+    ASSERT_EQ(exercise->expected().size(), 3);
+
+    QProcess keys;
+    keys.start("xdotool", keyingSteps(exercise->expected()));
+    ASSERT_TRUE(keys.waitForStarted());
+    // The first character is judged as soon as it closes, long before the text is finished.
+    ASSERT_TRUE(waitUntil([&] { return exercise->sent().size() == 1; }, 20000));
+    EXPECT_EQ(exercise->sent().first(), exercise->expected().first());
+    EXPECT_EQ(model->finished(), 0);
+    ASSERT_TRUE(waitUntil([&] { return keys.state() == QProcess::NotRunning; }, 40000));
+    EXPECT_EQ(keys.exitCode(), 0);
+
+    ASSERT_TRUE(waitUntil([&] { return model->finished() == 1; }, 5000))
+        << "sent: " << exercise->sent().join(',').toStdString() << " for " << text.toStdString();
+    EXPECT_EQ(model->perfect(), 1);
+    EXPECT_EQ(model->accuracyText(), QStringLiteral("100"));
+    EXPECT_NE(model->text(), text) << "an error-free text is replaced";
+    EXPECT_EQ(exercise->text(), model->text());
+    const auto &chars = runtime->session().progress().chars;
+    for (const QString &ch : tonikey::morse::tokenize(text))
+        EXPECT_GE(chars.value(ch).txOk, 1) << ch.toStdString();
+}
+
+TEST_F(Practice, referenciaClickOnACardPlaysItsSign) {
+    open(R"({"onboarded":true,"myCall":"PY2XYZ","listenWpm":20,"effectiveWpm":20})",
+         R"({"screen":"referencia"})");
+    auto *model = window->findChild<tonikey::ui::ReferenciaModel *>();
+    ASSERT_NE(model, nullptr) << "the reference charts are not shown";
+    QQuickItem *card = findItem(window->contentItem(), QStringLiteral("referenceCard-K"));
+    ASSERT_NE(card, nullptr);
+    QTest::qWait(600); // the screen's entrance has settled
+    const QPointF centre = card->mapToGlobal(QPointF(card->width() / 2, card->height() / 2));
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(int(centre.x())),
+                         QString::number(int(centre.y()))}));
+    ASSERT_TRUE(xdotool({"click", "1"}));
+    ASSERT_TRUE(waitUntil([&] { return model->playingIndex() == 10; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return model->playingIndex() == -1; }, 20000));
+
+    const int rate = audio->sampleRate();
+    const auto want = expected(tonikey::morse::buildSchedule(QStringLiteral("K"), 20), rate);
+    EXPECT_EQ(describe(recorded()), describe(want));
 }
 
 } // namespace

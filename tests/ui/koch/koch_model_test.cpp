@@ -245,14 +245,14 @@ TEST_F(Koch, LeavingBeforeGradingRecordsNothingAndARefusedWriteCanBeRetried) {
     model->start();
     storage.failing = true;
     model->grade();
-    EXPECT_TRUE(model->saveFailed());
+    EXPECT_TRUE(model->saving()->failed());
     EXPECT_EQ(progress().sessions.size(), 1) << "the record stays in memory";
     EXPECT_FALSE(storage.inner.get(QString(state::progressKey)).has_value());
-    model->retrySave();
-    EXPECT_TRUE(model->saveFailed());
+    model->saving()->retry();
+    EXPECT_TRUE(model->saving()->failed());
     storage.failing = false;
-    model->retrySave();
-    EXPECT_FALSE(model->saveFailed());
+    model->saving()->retry();
+    EXPECT_FALSE(model->saving()->failed());
     EXPECT_TRUE(storage.inner.get(QString(state::progressKey))->contains("\"koch\""));
 }
 

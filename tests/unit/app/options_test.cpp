@@ -26,6 +26,7 @@ TEST(Options, HelpListsEveryOption) {
 TEST(Options, BadCommandLinesAreErrors) {
     for (const QStringList &args :
          {QStringList{"tonikey", "--nope"}, QStringList{"tonikey", "--data-dir"},
+          QStringList{"tonikey", "--data-dir", ""}, QStringList{"tonikey", "--data-dir=  "},
           QStringList{"tonikey", "stray"}}) {
         const auto p = parseOptions(args);
         EXPECT_FALSE(p.options.has_value()) << qPrintable(args.join(' '));

@@ -134,6 +134,16 @@ protected:
         }
     }
 
+    // The learner switches to another window, which stays open as long as the result lives.
+    static std::unique_ptr<QQuickWindow> activateAnotherWindow() {
+        auto other = std::make_unique<QQuickWindow>();
+        other->resize(50, 50);
+        other->show();
+        other->requestActivate();
+        QCoreApplication::processEvents();
+        return other;
+    }
+
     PaddleSettings settings;
     std::vector<std::string> sink;
     std::unique_ptr<QQuickWindow> window;
@@ -284,15 +294,25 @@ TEST_F(PaddleInputTest, LosingTheWindowReleasesHeldPaddles) {
     run({{Act::Press, "KeyA"}, {Act::Press, "KeyC"}});
     ASSERT_EQ(paddles->state(), (PaddleState{true, true}));
 
-    QQuickWindow other;
-    other.resize(50, 50);
-    other.show();
-    other.requestActivate();
-    QCoreApplication::processEvents();
+    const auto other = activateAnotherWindow();
     ASSERT_FALSE(window->isActive());
 
     EXPECT_EQ(paddles->state(), PaddleState{});
     EXPECT_EQ(sink, (std::vector<std::string>{"dot+", "dash+", "dot-", "dash-"}));
+}
+
+TEST_F(PaddleInputTest, TheFirstPressAfterComingBackKeysAlsoWhenReportedAsARepeat) {
+    run({{Act::Press, "KeyA"}, {Act::RepeatRelease, "KeyA"}, {Act::RepeatPress, "KeyA"}});
+    ASSERT_FALSE(activateAnotherWindow() && window->isActive());
+    window->requestActivate();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isActive());
+
+    // The key's release went to the other window, so X11 reports its next press as a repeat.
+    // Once a real release has been seen, repeats key nothing again.
+    run({{Act::RepeatPress, "KeyA"}, {Act::Release, "KeyA"}, {Act::RepeatPress, "KeyA"}});
+    EXPECT_EQ(sink, (std::vector<std::string>{"dot+", "dot-", "dot+", "dot-"}));
+    EXPECT_EQ(paddles->state(), PaddleState{});
 }
 
 TEST_F(PaddleInputTest, RemovedHandlingKeysNothing) {

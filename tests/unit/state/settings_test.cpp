@@ -127,9 +127,36 @@ TEST_F(SettingsTest, AFieldOfTheWrongTypeTakesItsDefault) {
 }
 
 TEST_F(SettingsTest, IntegersMayBeWrittenWithAFraction) {
-    auto store = storeWith(R"({"kochLesson":7.0,"groupSize":-3})");
+    auto store = storeWith(R"({"kochLesson":7.0,"groupSize":3.0})");
     EXPECT_EQ(store->get()->kochLesson, 7);
-    EXPECT_EQ(store->get()->groupSize, -3) << "ranges are the writers' business";
+    EXPECT_EQ(store->get()->groupSize, 3);
+}
+
+TEST_F(SettingsTest, StoredValuesBeyondTheirRangesLoadClampedAndTheTextStaysUntilTheNextChange) {
+    const QByteArray stored =
+        R"({"keyerWpm":100000,"listenWpm":2,"effectiveWpm":30,"toneHz":-5,"volume":7,)"
+        R"("mode":"X","charGapUnits":0,"wordGapUnits":90,"kochLesson":41,"groupSize":-3,)"
+        R"("groupCount":1000})";
+    auto store = storeWith(stored);
+    const Settings &s = store->value();
+    EXPECT_EQ(s.keyerWpm, 40);
+    EXPECT_EQ(s.listenWpm, 5);
+    EXPECT_EQ(s.effectiveWpm, 5) << "never above the character speed";
+    EXPECT_EQ(s.toneHz, 300);
+    EXPECT_EQ(s.volume, 1);
+    EXPECT_EQ(s.mode, "B");
+    EXPECT_EQ(s.charGapUnits, 1.5);
+    EXPECT_EQ(s.wordGapUnits, 9);
+    EXPECT_EQ(s.kochLesson, 40);
+    EXPECT_EQ(s.groupSize, 2);
+    EXPECT_EQ(s.groupCount, 40);
+    EXPECT_EQ(rawValue(dbPath(), key), stored) << "loading writes nothing";
+
+    // Values inside their ranges are kept exactly, the effective speed at the low end too.
+    auto inside = storeWith(R"({"keyerWpm":22.5,"listenWpm":20,"effectiveWpm":3,"mode":"A"})");
+    EXPECT_EQ(inside->value().keyerWpm, 22.5);
+    EXPECT_EQ(inside->value().effectiveWpm, 3);
+    EXPECT_EQ(inside->value().mode, "A");
 }
 
 TEST_F(SettingsTest, UnknownFieldsAreKeptAndWrittenBack) {

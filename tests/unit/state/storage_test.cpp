@@ -1,4 +1,5 @@
 #include "state/key_value_storage.h"
+#include "state/persistent_storage.h"
 #include "state/sqlite_storage.h"
 #include "support/state_test_support.h"
 
@@ -149,7 +150,7 @@ TEST_F(SqliteStorageTest, CreatesMissingFolders) {
     EXPECT_TRUE(QFile::exists(nested));
 }
 
-TEST_F(SqliteStorageTest, OpeningFailuresGiveAClearErrorAndTheAppRunsOnMemory) {
+TEST_F(SqliteStorageTest, OpeningFailuresSayWhyAndTheApplicationRunsOnMemory) {
     QFile garbage(path(QStringLiteral("garbage.sqlite3")));
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write(QByteArray(8192, '\x5a'));
@@ -162,33 +163,64 @@ TEST_F(SqliteStorageTest, OpeningFailuresGiveAClearErrorAndTheAppRunsOnMemory) {
     struct Case {
         QString path;
         const char *cause;
+        StorageFault fault;
     };
     const Case cases[] = {
-        {path(QStringLiteral("garbage.sqlite3")), "not a database"},
-        {path(QStringLiteral("folder.sqlite3")), "it is a folder"},
-        {path(QStringLiteral("blocker/storage.sqlite3")), "cannot be created"},
-        {QString(), "no path given"},
+        {path(QStringLiteral("garbage.sqlite3")), "not a database", StorageFault::Damaged},
+        {path(QStringLiteral("folder.sqlite3")), "it is a folder", StorageFault::NotAFile},
+        {path(QStringLiteral("blocker/storage.sqlite3")), "cannot be created",
+         StorageFault::NotAFile},
+        {QString(), "no path given", StorageFault::Other},
     };
     for (const Case &c : cases) {
         QString error;
-        EXPECT_FALSE(SqliteStorage::open(c.path, &error)) << c.cause;
+        StorageFault fault = StorageFault::None;
+        EXPECT_FALSE(SqliteStorage::open(c.path, &error, {}, &fault)) << c.cause;
         EXPECT_TRUE(error.contains(QLatin1StringView(c.cause))) << error.toStdString();
+        EXPECT_EQ(fault, c.fault) << c.cause;
 
-        OpenedStorage fallback = openPersistentStorage(c.path);
-        ASSERT_TRUE(fallback.storage);
-        EXPECT_FALSE(fallback.storage->isPersistent());
-        EXPECT_EQ(fallback.error, error);
-        EXPECT_TRUE(fallback.storage->set(QStringLiteral("cw.settings.v1"), "{}"));
+        // The application's storage: nothing read, so the records start from their defaults;
+        // what the learner changes is held for this run and never claimed to be stored.
+        PersistentStorage fallback(c.path);
+        EXPECT_EQ(fallback.access(), PersistentStorage::Access::None) << c.cause;
+        EXPECT_EQ(fallback.fault(), c.fault) << c.cause;
+        EXPECT_EQ(fallback.detail(), error);
+        EXPECT_FALSE(fallback.isPersistent());
+        QByteArray value;
+        EXPECT_EQ(fallback.read(QStringLiteral("cw.settings.v1"), value),
+                  KeyValueStorage::ReadStatus::Failed);
+        EXPECT_FALSE(fallback.set(QStringLiteral("cw.settings.v1"), "{}"));
+        EXPECT_EQ(fallback.get(QStringLiteral("cw.settings.v1")), QByteArray("{}"));
+        EXPECT_FALSE(fallback.retry()) << c.cause;
     }
     // The unreadable file is left exactly as it was, for whoever wants to recover it.
     ASSERT_TRUE(garbage.open(QIODevice::ReadOnly));
     EXPECT_EQ(garbage.readAll(), QByteArray(8192, '\x5a'));
 }
 
-TEST_F(SqliteStorageTest, OpenPersistentStorageUsesTheFileWhenItCan) {
-    OpenedStorage opened = openPersistentStorage(dbPath());
-    EXPECT_TRUE(opened.error.isEmpty()) << opened.error.toStdString();
-    EXPECT_TRUE(opened.storage->isPersistent());
+TEST_F(SqliteStorageTest, TheApplicationStorageUsesTheFileWhenItCan) {
+    PersistentStorage opened(dbPath());
+    EXPECT_EQ(opened.fault(), StorageFault::None) << opened.detail().toStdString();
+    EXPECT_EQ(opened.access(), PersistentStorage::Access::ReadWrite);
+    EXPECT_TRUE(opened.isPersistent());
+    EXPECT_TRUE(opened.set(QStringLiteral("cw.route"), "{}"));
+    EXPECT_EQ(rawValue(dbPath(), QStringLiteral("cw.route")), QByteArray("{}"));
+}
+
+TEST_F(SqliteStorageTest, AnInMemoryDatabaseLeavesNothingOnTheDisk) {
+    const QString before = QDir::currentPath();
+    const QString work = path(QStringLiteral("cwd"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    ASSERT_TRUE(QDir::setCurrent(work));
+    {
+        auto storage = SqliteStorage::open(QStringLiteral(":memory:"));
+        ASSERT_TRUE(storage);
+        EXPECT_TRUE(storage->set(QStringLiteral("cw.a"), "1"));
+        EXPECT_EQ(storage->get(QStringLiteral("cw.a")), QByteArray("1"));
+    }
+    QDir::setCurrent(before);
+    EXPECT_TRUE(
+        QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST_F(SqliteStorageTest, AFailedWriteReportsThroughTheHandlerAndKeepsTheOldValue) {

@@ -49,8 +49,8 @@ Item {
 
         SaveFailedNotice {
             Layout.fillWidth: true
-            visible: vm.saveFailed
-            onRetry: vm.retrySave()
+            visible: vm.saving.failed
+            onRetry: vm.saving.retry()
         }
 
         GridLayout {

@@ -234,22 +234,7 @@ void KochModel::grade() {
     state::ProgressStore &progress = session_->progressStore();
     state::Progress next = state::withAlignment(progress.value(), *result_, state::Direction::Rx);
     progress.set(state::withPracticeEntry(next, entry));
-    setSaveFailed(!progress.lastWriteSucceeded());
-}
-
-void KochModel::retrySave() {
-    if (!session_)
-        return;
-    state::ProgressStore &progress = session_->progressStore();
-    progress.set(progress.get());
-    setSaveFailed(!progress.lastWriteSucceeded());
-}
-
-void KochModel::setSaveFailed(bool failed) {
-    if (failed == saveFailed_)
-        return;
-    saveFailed_ = failed;
-    emit saveFailedChanged();
+    saving_.wrote(progress);
 }
 
 void KochModel::takeNext() {

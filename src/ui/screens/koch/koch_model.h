@@ -3,6 +3,7 @@
 #include "state/alignment.h"
 #include "state/random_source.h"
 #include "ui/screens/koch/koch_lists.h"
+#include "ui/shell/save_status.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -50,7 +51,7 @@ class KochModel : public QObject {
     Q_PROPERTY(QString resultText READ resultText NOTIFY resultChanged)
     Q_PROPERTY(bool canTakeNext READ canTakeNext NOTIFY navigationChanged)
     Q_PROPERTY(int nextLesson READ nextLesson NOTIFY lessonChanged)
-    Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY saveFailedChanged)
+    Q_PROPERTY(SaveStatus *saving READ saving CONSTANT)
 
 public:
     enum Phase { Pronto, Tocando, Resultado };
@@ -88,7 +89,7 @@ public:
     QString resultText() const;
     bool canTakeNext() const;
     int nextLesson() const { return lesson() + 1; }
-    bool saveFailed() const { return saveFailed_; }
+    SaveStatus *saving() { return &saving_; }
 
     // "Ouvir {new}": the new character three times, as three words.
     Q_INVOKABLE void hearNew();
@@ -104,8 +105,6 @@ public:
     Q_INVOKABLE void previousLesson();
     Q_INVOKABLE void followingLesson();
     Q_INVOKABLE void playChar(const QString &ch);
-    // Writes the progress record again after the storage refused it.
-    Q_INVOKABLE void retrySave();
 
     void setRandom(state::RandomSource random) { random_ = std::move(random); }
     void setClock(std::function<QDateTime()> now) { clock_ = std::move(now); }
@@ -120,7 +119,6 @@ signals:
     void playingChanged();
     void typedChanged();
     void resultChanged();
-    void saveFailedChanged();
     // The copy area should take the keyboard focus.
     void focusCopyRequested();
 
@@ -130,7 +128,6 @@ private:
     void refreshChips();
     void onRecordsChanged();
     void play(const QString &text);
-    void setSaveFailed(bool failed);
     QDateTime now() const;
 
     QPointer<AppSession> session_;
@@ -146,7 +143,7 @@ private:
     std::optional<state::Alignment> result_;
     QDateTime startedAt_;
     QTimer focusTimer_;
-    bool saveFailed_ = false;
+    SaveStatus saving_{this};
     int shownLesson_ = 0;
 };
 
