@@ -12,11 +12,15 @@ Item {
     Loader {
         id: runnerLoader
         width: parent.width
-        sourceComponent: stageRunner
+        sourceComponent: screen.personal ? personalRunner : stageRunner
     }
     Component {
         id: stageRunner
         EtapaStageRunner {}
+    }
+    Component {
+        id: personalRunner
+        EtapaPersonalRunner {}
     }
     Connections {
         target: AppSession
