@@ -10,6 +10,8 @@ set(TONIKEY_UPDATE_ENDPOINT_2 "https://tonikey.com.br/releases/latest.json" CACH
 set(TONIKEY_UPDATE_PUBKEY "RWS8AKy5jJB2Zs6e1ijkkA+U/T0Hzyw9UuPb23OZQoouXmyGygCliRWV" CACHE STRING
     "Base64 line of the minisign public key that every update must be signed with")
 set(TONIKEY_PRODUCT_PAGE "https://tonikey.com.br" CACHE STRING "Product page")
+set(TONIKEY_PRODUCT_SITE_NAME "tonikey.com.br" CACHE STRING "Short name of the product page on its button")
+set(TONIKEY_DOWNLOAD_PAGE "https://tonikey.com.br/download" CACHE STRING "Download page of the program")
 set(TONIKEY_STUDY_GUIDE_URL "https://tonikey.com.br/guia" CACHE STRING "Study guide for the licence exam")
 set(TONIKEY_PIX_KEY "pix@tonikey.com.br" CACHE STRING "Pix key that receives donations")
 set(TONIKEY_PIX_MERCHANT_NAME "TONIKEY" CACHE STRING "Merchant name in the Pix code (at most 25 characters)")

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QWindow>
+#include <cstdio>
 
 namespace tonikey::app {
 
@@ -52,6 +53,12 @@ AppServices::AppServices(state::OpenedStorage storage, audio::AudioClient *audio
         emit sessionReset();
     });
     if (persistent_) {
+        // The log follows what the notice tells the learner.
+        connect(persistent_, &state::PersistentStorage::statusChanged, this, [this] {
+            const QString error = storageError();
+            std::fprintf(stderr, "storage: %s\n",
+                         error.isEmpty() ? "everything is kept again" : qPrintable(error));
+        });
         // The learner's stored records were not readable at start and are now: show them.
         connect(persistent_, &state::PersistentStorage::recordsBecameReadable, this, [this] {
             learner_->reload();
@@ -65,7 +72,15 @@ AppServices::AppServices(state::OpenedStorage storage, audio::AudioClient *audio
 QString AppServices::storageError() const {
     if (!persistent_)
         return storageError_;
-    return persistent_->fault() == state::StorageFault::None ? QString() : persistent_->detail();
+    if (persistent_->fault() == state::StorageFault::None)
+        return {};
+    return QStringLiteral("%1 [%2%3]")
+        .arg(persistent_->detail(), state::faultName(persistent_->fault()),
+             persistent_->access() == state::PersistentStorage::Access::ReadOnly
+                 ? QLatin1StringView(", records read")
+             : persistent_->access() == state::PersistentStorage::Access::None
+                 ? QLatin1StringView(", nothing read")
+                 : QLatin1StringView(""));
 }
 
 AppServices::~AppServices() {

@@ -2,9 +2,11 @@
 
 #include "app/qt_fit_window.h"
 #include "app/title_bar.h"
+#include "host/file_commands.h"
 #include "host/locations.h"
 #include "ui/engine.h"
 #include "ui/fonts.h"
+#include "ui/shell/host_links.h"
 #include "ui/shell/online_session.h"
 
 #include <QQuickWindow>
@@ -27,6 +29,7 @@ Runtime::Runtime(state::OpenedStorage storage, audio::AudioClient *audio)
     static const bool fontsRegistered = (ui::registerFonts(), true);
     (void)fontsRegistered;
     session_.setStorage(services_.persistentStorage());
+    ui::HostLinks::provide([](const QString &url) { return host::openUrl(url).error; });
     ui::KeyingServices::provide(&keying_);
     ui::AppSession::provide(&session_);
     ui::OnlineSession::provide(&online_);
@@ -44,6 +47,7 @@ Runtime::~Runtime() {
     ui::OnlineSession::provide(nullptr);
     ui::AppSession::provide(nullptr);
     ui::KeyingServices::provide(nullptr);
+    ui::HostLinks::provide({});
 }
 
 void Runtime::startOnlineServices() {

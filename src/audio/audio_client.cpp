@@ -33,6 +33,9 @@ AudioClient::AudioClient(AudioDevice::Options options, QObject *parent)
 }
 
 AudioClient::~AudioClient() {
+    // An open still under way hands its device to a call that is dropped with this object.
+    if (opener_.joinable())
+        opener_.join();
     delete notifier_;
     notifier_ = nullptr;
     device_.reset();
@@ -45,16 +48,47 @@ QFuture<void> AudioClient::start() {
     if (starting_)
         return *starting_;
 
-    std::string error;
-    device_ = AudioDevice::open(options_, error);
-    if (!device_) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    starting_ = promise->future();
+    opener_ = std::thread([this, options = options_, promise] {
+        std::string error;
+        // Shared so that the queued call can be copied; a call dropped with this object closes
+        // the device as it goes.
+        auto device =
+            std::make_shared<std::unique_ptr<AudioDevice>>(AudioDevice::open(options, error));
+        QMetaObject::invokeMethod(
+            this,
+            [this, device, error = QString::fromStdString(error), promise] {
+                finishStart(std::move(*device), error, *promise);
+            },
+            Qt::QueuedConnection);
+    });
+    return *starting_;
+}
+
+void AudioClient::finishStart(std::unique_ptr<AudioDevice> device, const QString &error,
+                              QPromise<void> &promise) {
+    if (opener_.joinable())
+        opener_.join();
+    if (!device) {
         startFailed_ = true;
-        startError_ = QString::fromStdString(error);
+        startError_ = error.isEmpty() ? QStringLiteral("the audio device did not open") : error;
         qWarning().noquote() << "audio: start failed:" << startError_;
-        starting_ = failedFuture(startError_);
-        return *starting_;
+        // Plays made while it was opening fail now, and their schedules are never sent.
+        std::erase_if(backlog_, [](const InMessage &m) { return m.type == InMessage::Type::Play; });
+        for (auto &[id, play] : plays_) {
+            play.promise.setException(
+                std::make_exception_ptr(AudioUnavailable(startError_.toStdString())));
+            play.promise.finish();
+        }
+        plays_.clear();
+        promise.setException(std::make_exception_ptr(AudioUnavailable(startError_.toStdString())));
+        promise.finish();
+        return;
     }
 
+    device_ = std::move(device);
     notifier_ = new QSocketNotifier(device_->wakeDescriptor(), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &AudioClient::drain);
 
@@ -63,13 +97,8 @@ QFuture<void> AudioClient::start() {
     for (const InMessage &message : backlog_)
         send(message);
     backlog_.clear();
-
-    QPromise<void> promise;
-    promise.start();
     promise.finish();
-    starting_ = promise.future();
     emit runningChanged();
-    return *starting_;
 }
 
 void AudioClient::post(const InMessage &message) {
@@ -136,7 +165,7 @@ void AudioClient::stop() {
 QFuture<void> AudioClient::play(std::vector<ScheduleSegment> segments, MarkHandler onMark,
                                 double unitSeconds) {
     start();
-    if (!device_)
+    if (startFailed_)
         return failedFuture(startError_);
 
     const std::uint64_t id = nextId_++;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 class QSocketNotifier;
@@ -52,8 +53,10 @@ public:
     AudioClient(AudioDevice::Options options, QObject *parent);
     ~AudioClient() override;
 
-    // The one shared start: the first call opens the device, every later call returns the same
-    // (already completed or failed) future. A failed start is not retried during the run.
+    // The one shared start: the first call opens the device on a thread of its own (probing
+    // drivers can take long, and the first key press must not wait for it) and completes on this
+    // thread once it is open; every later call returns the same future. Messages and plays wait
+    // in the backlog meanwhile. A failed start is not retried during the run.
     QFuture<void> start();
 
     // Sends the message to the processor, or keeps it in the backlog until the device exists.
@@ -106,6 +109,8 @@ private:
         std::unique_ptr<Schedule> schedule;
     };
 
+    void finishStart(std::unique_ptr<AudioDevice> device, const QString &error,
+                     QPromise<void> &promise);
     void send(const InMessage &message);
     void flushWaiting();
     void drain();
@@ -116,6 +121,7 @@ private:
     QSocketNotifier *notifier_ = nullptr;
     QTimer *retry_ = nullptr;
     std::optional<QFuture<void>> starting_;
+    std::thread opener_;
     bool startFailed_ = false;
     QString startError_;
     std::optional<KeyerConfig> config_;

@@ -64,7 +64,8 @@ constexpr LessonRow alfabetoLessons[] = {
 
 // Meaning: the letter's phonetic word.
 constexpr SignRow alfabetoSigns[] = {
-    {1, "E", "Um único dit, o som mais curto do código. É também a letra mais usada do português."},
+    {1, "E",
+     "Um único dit, o som mais curto do código. É também uma das letras mais usadas do português."},
     {1, "T", "Um único dah. É o espelho do E: troque o ponto pelo traço e um vira o outro."},
     {2, "I", "di-dit: dois dits rápidos, como um piscar."},
     {2, "M", "dah-dah: dois dahs. É o espelho do I."},
@@ -154,7 +155,7 @@ constexpr ItemRow codigosItems[] = {
      "di-dah-dah-dit di-di-dit dit: o P, o S e um E no fim. Cabe antes de qualquer pedido e deixa "
      "o câmbio mais educado."},
     {2, "R", "recebido", "Recebido, entendido",
-     "di-dah-dit: curto, longo, curto. Só mande R quando copiou tudo; se faltou algo, peça para "
+     "di-dah-dit: curto, longo, curto. Só mande R se tiver copiado tudo; se faltou algo, peça para "
      "repetir."},
     {2, "TU", "obrigado", "Thank you, obrigado, quase sempre no fim do câmbio",
      "dah di-di-dah: o T e o U. Nos concursos, um TU rápido encerra o contato e já convida o "
@@ -268,8 +269,8 @@ constexpr ItemRow codigoQItems[] = {
     {4, "QRQ", "mais rápido", "Transmita mais rápido",
      "R e Q: di-dah-dit dah-dah-di-dah. Começa e termina com Q, e é o contrário do QRS."},
     {4, "QRP", "baixa potência", "Baixa potência (até 5 W em CW)",
-     "R e P: di-dah-dit di-dah-dah-dit. Operar QRP é um desafio à parte, e o CW é o modo que mais "
-     "rende com pouca potência."},
+     "R e P: di-dah-dit di-dah-dah-dit. Operar QRP é um desafio à parte, e o CW é um dos modos que "
+     "mais rendem com pouca potência."},
     {4, "QRO", "alta potência", "Aumentar potência / alta potência",
      "R e O: di-dah-dit dah-dah-dah. Os três dahs do O soam cheios, como a potência alta que ele "
      "pede."},
@@ -350,9 +351,10 @@ constexpr ItemRow abreviacoesItems[] = {
     {1, "CQ", "chamada geral", "Chamada geral: qualquer estação na escuta",
      "Soa como \"seek you\" em inglês: procuro você. Abre quase todo contato."},
     {1, "CLG", "chamando", "Calling: chamando",
-     "Do inglês \"calling\", só com as consoantes. Hoje se ouve pouco: o CQ e o DE já dizem quem "
+     "Do inglês \"calling\", com algumas das consoantes. Hoje se ouve pouco: o CQ e o DE já dizem "
+     "quem "
      "chama."},
-    {1, "DE", "de", "De: separa o indicativo chamado do de quem chama",
+    {1, "DE", "de", "De: separa o indicativo da estação chamada do indicativo de quem chama",
      "Do francês \"de\", língua das primeiras convenções internacionais do telégrafo. PY1AA DE "
      "PR8JVN: PR8JVN chama PY1AA."},
     {1, "K", "câmbio", "Câmbio: pode transmitir, qualquer estação",
@@ -360,40 +362,45 @@ constexpr ItemRow abreviacoesItems[] = {
      "estação, use KN."},
     {1, "KN", "só você", "Câmbio só para a estação chamada",
      "No ar, K e N costumam sair colados, dah-di-dah-dah-dit. Diz às outras estações: não entre, a "
-     "vez é dele."},
+     "vez é do colega chamado."},
     {1, "AS", "aguarde", "Aguarde um momento",
      "Como prosinal, A e S saem colados: di-dah-di-di-dit. Ouviu AS, fique na frequência que o "
      "colega já volta."},
     {1, "BK", "interromper", "Break: câmbio rápido ou pedido para interromper",
-     "Do inglês \"break\". Passa a vez sem repetir indicativos e também pede licença para entrar "
+     "Vem do inglês \"break\". Passa a vez sem repetir indicativos e também pede licença para "
+     "entrar "
      "numa transmissão."},
     {1, "BTU", "volta para você", "Back to you: de volta para você",
-     "Do inglês \"back to you\". Um jeito informal de passar a vez nos papos longos."},
+     "Tirado do inglês \"back to you\". Um jeito informal de passar a vez nos papos longos."},
     {2, "AGN", "de novo", "Again: de novo, repita",
      "Do inglês \"again\". Com a interrogação, AGN? já diz tudo: repita, não copiei."},
     {2, "RPT", "repita", "Repeat, repita; também report, reportagem",
-     "Do inglês \"repeat\" ou \"report\", e o contexto decide: PSE RPT UR NAME pede o nome de "
+     "Vem do inglês \"repeat\" ou \"report\", e o contexto decide: PSE RPT UR NAME pede o nome de "
      "novo."},
     {2, "II", "repito", "Repito, digo de novo",
      "Dois I, di-dit di-dit, entre uma palavra e a sua repetição: 599 II 599. Não confunda com o "
      "sinal de erro, oito dits colados."},
     {2, "AA", "tudo depois", "Tudo depois de… (pedido de repetição)",
-     "Do inglês \"all after\". Basta dar a última palavra bem copiada: RPT AA QTH pede tudo o que "
+     "Tirado do inglês \"all after\". Basta dar a última palavra bem copiada: RPT AA QTH pede tudo "
+     "o que "
      "veio depois dela."},
     {2, "AB", "tudo antes", "Tudo antes de… (pedido de repetição)",
      "Do inglês \"all before\". Útil quando o começo se perdeu no QSB e só o fim chegou: RPT AB "
      "RST."},
     {2, "BN", "tudo entre", "Tudo entre… e… (pedido de repetição)",
-     "Do inglês \"all between\". Vem com duas palavras de referência e pede só o trecho do meio: "
+     "Abreviação do inglês \"all between\". Vem com duas palavras de referência e pede só o trecho "
+     "do meio: "
      "RPT BN NAME ES QTH."},
     {2, "WA", "palavra depois", "A palavra depois de… (pedido de repetição)",
-     "Do inglês \"word after\". Pede uma única palavra, a que veio logo em seguida: WA RIG, quando "
+     "Tirado do inglês \"word after\". Pede uma única palavra, a que veio logo em seguida: WA RIG, "
+     "quando "
      "o modelo do rádio se perdeu."},
     {2, "WB", "palavra antes", "A palavra antes de… (pedido de repetição)",
      "Do inglês \"word before\", o par do WA. Com QRM forte, poupa tempo: repete-se uma palavra, "
      "não o câmbio inteiro."},
     {3, "R", "recebido", "Recebido: copiei tudo",
-     "Do inglês \"received\", o mesmo \"roger\" da fonia. Quer dizer que chegou tudo, não que você "
+     "Vem do inglês \"received\", o mesmo \"roger\" da fonia. Quer dizer que chegou tudo, não que "
+     "você "
      "concorda."},
     {3, "C", "sim", "Sim, correto, afirmativo",
      "É o sim das regras internacionais de operação. Um dah-di-dah-dit basta como resposta: QRV? "
@@ -404,40 +411,43 @@ constexpr ItemRow abreviacoesItems[] = {
      "A expressão americana do século XIX que o mundo inteiro adotou. No CW é dah-dah-dah "
      "dah-di-dah e faz as vezes do R."},
     {3, "CFM", "confirmo", "Confirm: confirmo, confirme",
-     "Do inglês \"confirm\". CFM? pede que o colega confirme; CFM UR QSL avisa que o cartão "
+     "Tirado do inglês \"confirm\". CFM? pede que o colega confirme; CFM UR QSL avisa que o cartão "
      "chegou."},
-    {3, "CK", "conferência", "Check: conferir; nas mensagens, a contagem de palavras",
+    {3, "CK", "conferir", "Check: conferir; nas mensagens, a contagem de palavras",
      "Do inglês \"check\". Numa mensagem formal, o CK traz quantas palavras tem o texto, para "
      "conferir se nada se perdeu."},
     {3, "NIL", "nada", "Nada; não tenho nada para você",
      "Do latim \"nihil\", nada. Nos concursos também é \"not in log\": o contato que não aparece "
      "no log do outro."},
     {3, "SFR", "até aqui", "So far: até agora, até este ponto",
-     "Do inglês \"so far\". Útil num câmbio longo com QSB: SFR OK confirma o que chegou até ali."},
+     "Vem do inglês \"so far\". Útil num câmbio longo com QSB: SFR OK confirma o que chegou até "
+     "ali."},
     {4, "GM", "bom dia", "Good morning: bom dia",
-     "Do inglês \"good morning\". Vale até o meio-dia; depois vêm o GA e, à noite, o GE."},
+     "Tirado do inglês \"good morning\". Vale até o meio-dia; depois vêm o GA e, à noite, o GE."},
     {4, "GA", "boa tarde", "Good afternoon: boa tarde; também go ahead, pode seguir",
      "Do inglês \"good afternoon\". Nas redes e na telegrafia antiga, GA também é \"go ahead\": "
      "pode transmitir."},
     {4, "GE", "boa noite", "Good evening: boa noite, na chegada",
-     "Do inglês \"good evening\": o cumprimento de quem chega depois que escurece. Quem está de "
+     "Vem do inglês \"good evening\": o cumprimento de quem chega depois que escurece. Quem está "
+     "de "
      "saída manda GN."},
     {4, "GN", "boa noite", "Good night: boa noite, na despedida",
-     "Do inglês \"good night\". É o boa noite de quem vai dormir ou desligar, muitas vezes antes "
+     "Tirado do inglês \"good night\". É o boa noite de quem vai dormir ou desligar, muitas vezes "
+     "antes "
      "do 73."},
     {4, "DR", "caro", "Dear: caro, querido",
      "Do inglês \"dear\", como no começo de uma carta: DR OM, caro colega."},
     {4, "TU", "obrigado", "Thank you: obrigado",
      "T de \"thank\" e U, que em inglês soa como \"you\". Curtinho, cabe em qualquer câmbio."},
     {4, "HI", "risada", "Risada, foi brincadeira", "Soa como uma risada: di-di-di-dit di-dit."},
-    {4, "HEE", "risada", "Risada: foi com humor",
+    {4, "HEE", "risada", "Risada: é brincadeira",
      "Marca humor, como o HI: di-di-di-dit dit dit. Os dois E no fim soam como um risinho."},
     {5, "PSE", "por favor", "Please: por favor",
-     "Do inglês \"please\". É a forma preferida no CW: PSE QRS, PSE AGN, PSE K."},
+     "Vem do inglês \"please\". É a forma preferida no CW: PSE QRS, PSE AGN, PSE K."},
     {5, "PLS", "por favor", "Please: por favor",
      "Outra abreviação de \"please\", comum na escrita; no ar, o PSE é bem mais ouvido."},
     {5, "TNX", "obrigado", "Thanks: obrigado",
-     "Do inglês \"thanks\", escrito pelo som. No começo do câmbio, agradece a chamada ou a "
+     "Tirado do inglês \"thanks\", escrito pelo som. No começo do câmbio, agradece a chamada ou a "
      "reportagem."},
     {5, "TKS", "obrigado", "Thanks: obrigado",
      "A outra grafia de \"thanks\", com as letras do som final, K e S. Vale o mesmo que TNX."},
@@ -450,9 +460,10 @@ constexpr ItemRow abreviacoesItems[] = {
      "O FB com um U de \"ultra\" na frente: o elogio máximo, para um sinal ou uma estação que "
      "impressionou."},
     {5, "VY", "muito", "Very: muito",
-     "Do inglês \"very\". Reforça a palavra seguinte: VY FB, VY 73."},
+     "Vem do inglês \"very\". Reforça a palavra seguinte: VY FB, VY 73."},
     {6, "OM", "o colega", "Old man: o colega radioamador",
-     "Do inglês \"old man\", mas não tem nada a ver com idade: é o tratamento de qualquer colega."},
+     "Tirado do inglês \"old man\", mas não tem nada a ver com idade: é o tratamento de qualquer "
+     "colega."},
     {6, "YL", "a colega", "Young lady: a colega radioamadora",
      "Do inglês \"young lady\". Toda radioamadora é YL no ar, da estreante à veterana."},
     {6, "XYL", "esposa", "Ex-young lady: a esposa",
@@ -460,11 +471,12 @@ constexpr ItemRow abreviacoesItems[] = {
     {6, "YF", "esposa", "Wife: a esposa",
      "Lidos em voz alta em inglês, Y e F soam como \"wife\". Bem menos comum que o XYL."},
     {6, "OB", "velho amigo", "Old boy: meu velho, velho amigo",
-     "Do inglês \"old boy\", tratamento carinhoso entre amigos de longa data."},
+     "Vem do inglês \"old boy\", tratamento carinhoso entre amigos de longa data."},
     {6, "OC", "velho camarada", "Old chap: velho camarada",
-     "Do inglês \"old chap\", com sotaque britânico. Como no OM, é carinho, não idade."},
+     "Expressão britânica, \"old chap\". Como no OM, é carinho, não idade."},
     {6, "OP", "operador", "Operator: operador",
-     "Do inglês \"operator\". Faz o mesmo papel do NAME: os dois apresentam o nome do colega."},
+     "Tirado do inglês \"operator\". Faz o mesmo papel do NAME: os dois anunciam o nome de quem "
+     "transmite."},
     {6, "OT", "veterano", "Old timer: o veterano",
      "Do inglês \"old timer\": quem está no rádio há muitos anos. Os clubes OTC e OOTC reúnem os "
      "mais antigos."},
@@ -482,13 +494,13 @@ constexpr ItemRow abreviacoesItems[] = {
     {7, "BCNU", "até breve", "Be seeing you: a gente se vê",
      "Pelo som em inglês: B é \"be\", C com N fazem \"seein'\" e U é \"you\"."},
     {7, "GL", "boa sorte", "Good luck: boa sorte",
-     "Do inglês \"good luck\". Vai no fim do contato, ou para quem vai disputar um concurso ou "
+     "Vem do inglês \"good luck\". Vai no fim do contato, ou para quem vai disputar um concurso ou "
      "caçar um DX."},
     {7, "SK", "fim do contato",
      "Fim do contato (prosinal); também Silent Key, o radioamador falecido",
      "Como prosinal, S e K saem colados. Silent Key é a chave que silenciou."},
     {7, "CL", "fechando", "Closing: fechando a estação",
-     "Do inglês \"closing\" ou \"clear\". Depois de SK CL, o colega desliga e não espera mais "
+     "Tirado do inglês \"closing\" ou \"clear\". Quem manda SK CL vai desligar e não atende mais "
      "chamadas."},
     {8, "33", "carinho entre YLs", "Amizade e respeito entre radioamadoras",
      "Usado de YL para YL: a YLRL, liga americana de radioamadoras, fez dele o seu abraço de "
@@ -517,9 +529,9 @@ constexpr ItemRow abreviacoesItems[] = {
     {9, "YR", "seu", "Your: seu",
      "Outra grafia de \"your\", com as duas letras das pontas. Bem menos comum que o UR."},
     {9, "URS", "os seus", "Yours: o seu, os seus",
-     "Do inglês \"yours\". Em 73 ES URS, as saudações vão para o colega e para os seus."},
+     "Vem do inglês \"yours\". Em 73 ES URS, as saudações vão para o colega e para os seus."},
     {9, "SIG", "sinal", "Signal: sinal",
-     "Do inglês \"signal\". UR SIG FB diz que o sinal do colega chega muito bem."},
+     "Tirado do inglês \"signal\". UR SIG FB diz que o sinal do colega chega muito bem."},
     {9, "SIGS", "sinais", "Signals: sinais",
      "O SIG com o S do plural. Aparece quando o QSB muda tudo: SIGS UP ES DN, os sinais sobem e "
      "descem."},
@@ -527,45 +539,51 @@ constexpr ItemRow abreviacoesItems[] = {
      "Do inglês \"signal-to-noise ratio\": quanto o sinal fica acima do chiado. Os modos digitais "
      "mostram em dB; no CW, o ouvido faz essa conta."},
     {10, "CONDX", "propagação", "Conditions: as condições de propagação",
-     "Do inglês \"conditions\", com o X que o rádio usa para encurtar. CONDX FB: a banda está "
+     "Vem do inglês \"conditions\", com o X que o rádio usa para encurtar. CONDX FB: a banda está "
      "aberta."},
     {10, "CX", "condições", "Conditions: condições",
      "Forma curta do CONDX. Cuidado: CX também é o prefixo do Uruguai, e o contexto decide."},
     {10, "WX", "tempo", "Weather: o tempo, o clima",
-     "Do inglês \"weather\". Abre o boletim do tempo no QSO: WX SUNNY ES WARM, ensolarado e "
+     "Tirado do inglês \"weather\". Abre o boletim do tempo no QSO: WX SUNNY ES WARM, ensolarado e "
      "quente."},
     {10, "TEMP", "temperatura", "Temperature: temperatura",
      "Do inglês \"temperature\". Quase sempre em graus Celsius, com um C no fim: TEMP 28C."},
     {10, "NX", "ruído", "Noise: ruído",
-     "Do inglês \"noise\": o chiado de fundo. Para ruído atmosférico, o código mais ouvido "
-     "continua sendo o QRN."},
+     "Vem do inglês \"noise\": o chiado de fundo. Forma rara; o comum é o QRN, para ruído "
+     "atmosférico, e o QRM, para interferência."},
     {10, "DX", "longa distância", "Distância: estação distante, em geral de outro país",
      "Abreviação antiga de \"distance\", distância. Caçar DX é buscar contatos com lugares "
      "distantes e raros."},
     {10, "FREQ", "frequência", "Frequency: frequência",
-     "Do inglês \"frequency\". No CW a frequência costuma ir em kHz: FREQ 7030 é 7,030 MHz."},
+     "Tirado do inglês \"frequency\". No CW a frequência costuma ir em kHz: FREQ 7030 é 7,030 "
+     "MHz."},
     {10, "Z", "hora UTC", "Hora Zulu, ou seja, UTC (GMT)", "1830Z: 18h30 em UTC."},
     {11, "BCI", "interferência em rádio",
      "Broadcast interference: interferência nos rádios AM e FM",
      "Do inglês \"broadcast interference\": o seu sinal invadindo o rádio do vizinho. Aterramento "
      "e filtros costumam resolver."},
     {11, "TVI", "interferência na TV", "Television interference: interferência na televisão",
-     "Do inglês \"television interference\". Foi o pesadelo da era da TV analógica; hoje aparece "
+     "Vem do inglês \"television interference\". Foi o pesadelo da era da TV analógica; hoje "
+     "aparece "
      "mais em aparelhos de som e interfones."},
     {11, "RFI", "interferência de RF",
      "Radio frequency interference: interferência de radiofrequência",
-     "Do inglês \"radio frequency interference\", nome geral de toda interferência por RF. Vale "
+     "Tirado do inglês \"radio frequency interference\", nome geral de toda interferência por RF. "
+     "Vale "
      "nos dois sentidos: fontes chaveadas e lâmpadas de LED também sujam a sua recepção."},
     {11, "IMP", "impedância", "Impedance: impedância",
-     "Do inglês \"impedance\". Os rádios esperam 50 ohms; uma antena longe disso pede um "
+     "Do inglês \"impedance\"; forma rara, o comum é escrever por extenso. Os rádios esperam 50 "
+     "ohms; uma antena longe disso pede um "
      "acoplador."},
     {11, "GND", "terra", "Ground: o terra, aterramento",
-     "Do inglês \"ground\", só com as consoantes. Um bom terra protege a estação e ajuda a reduzir "
+     "Vem do inglês \"ground\", com algumas das consoantes. Um bom terra protege a estação e ajuda "
+     "a reduzir "
      "RFI."},
     {11, "GX", "terra", "Ground: o terra (forma curta)",
      "Outra forma de \"ground\", ainda mais curta. Rara no ar; o GND é muito mais comum."},
     {11, "ZX", "batimento zero", "Zero beat: batimento zero, na frequência exata",
-     "Do inglês \"zero beat\": sintonizar até o tom do colega casar com o seu. Responder em "
+     "Tirado do inglês \"zero beat\"; forma rara, o comum é escrever ZERO BEAT. Sintonizar até o "
+     "tom do colega casar com o seu. Responder em "
      "batimento zero é boa educação no CW."},
     {11, "MILS", "miliampères", "Milliamperes: miliampères",
      "Do inglês \"milliamperes\", herança das válvulas: era em MILS que se dava a corrente de "
@@ -573,20 +591,21 @@ constexpr ItemRow abreviacoesItems[] = {
     {12, "RIG", "equipamento", "Rig: o equipamento da estação",
      "Gíria inglesa para o conjunto de aparelhos. Na conversa vem com o modelo: RIG HR FT991."},
     {12, "ANT", "antena", "Antenna: antena",
-     "Do inglês \"antenna\". Logo depois vem o tipo: ANT DIPOLE, ANT YAGI."},
+     "Vem do inglês \"antenna\". Logo depois vem o tipo: ANT DIPOLE, ANT YAGI."},
     {12, "BUG", "chave semiautomática", "Bug: chave semiautomática mecânica",
      "Inseto, em inglês: a chave mecânica que faz os dits sozinha, com um braço que vibra, "
      "enquanto os dahs são feitos à mão."},
     {12, "XCVR", "transceptor", "Transceiver: transceptor",
-     "Do inglês \"transceiver\": transmissor e receptor num só aparelho. O X faz as vezes do "
+     "Tirado do inglês \"transceiver\": transmissor e receptor num só aparelho. O X faz as vezes "
+     "do "
      "\"trans\"."},
     {12, "TXRX", "transceptor", "Transmissor e receptor num só equipamento",
-     "TX e RX juntos, o aparelho que faz as duas coisas. Mais comum por escrito do que no ar."},
+     "TX e RX juntos, o aparelho que faz as duas coisas. Forma rara; o comum é TRX."},
     {12, "XMTR", "transmissor", "Transmitter: transmissor",
      "Do inglês \"transmitter\", com o X de \"trans\". Vem do tempo em que transmissor e receptor "
      "eram caixas separadas."},
     {12, "RCVR", "receptor", "Receiver: receptor",
-     "Do inglês \"receiver\", escrito só com as consoantes. Era o par do XMTR nas estações "
+     "Vem do inglês \"receiver\", escrito só com as consoantes. Era o par do XMTR nas estações "
      "antigas."},
     {12, "RX", "receptor", "Receptor; também recepção",
      "O lado que escuta: receptor ou recepção. Com TX, WX e DX, faz parte da família de "
@@ -594,116 +613,129 @@ constexpr ItemRow abreviacoesItems[] = {
     {13, "TX", "transmissor", "Transmissor; também transmissão",
      "O par do RX: tudo o que sai da estação. TX 100W diz a potência com que você transmite."},
     {13, "PWR", "potência", "Power: potência",
-     "Do inglês \"power\". A potência vem logo depois, quase sempre em watts: PWR 5W."},
+     "Tirado do inglês \"power\". A potência vem logo depois, quase sempre em watts: PWR 5W."},
     {13, "W", "watts", "Watts, unidade de potência",
      "Colado ao número: 100W são cem watts. Não confunda com o W que abre muitos indicativos dos "
      "Estados Unidos."},
     {13, "MH", "megahertz", "Megahertz",
-     "A forma curta de MHz. 7 MH é a banda de 40 m, mas no CW o comum é dar a frequência em kHz."},
+     "Forma rara; o comum é MHz. 7 MH é a banda de 40 m, mas no CW o comum é dar a frequência em "
+     "kHz."},
     {13, "CW", "telegrafia", "Continuous wave: a telegrafia",
      "Do inglês \"continuous wave\", a onda contínua que a chave liga e desliga. Por isso CW virou "
      "o nome do próprio Morse no rádio."},
     {13, "SSB", "banda lateral única", "Single sideband: fonia em banda lateral única",
-     "Do inglês \"single sideband\", o modo de voz mais usado em HF. Por costume, LSB abaixo de 10 "
+     "Vem do inglês \"single sideband\", o modo de voz mais usado em HF. Por costume, LSB abaixo "
+     "de 10 "
      "MHz e USB acima."},
     {13, "RTTY", "radioteletipo", "Radioteletype: radioteletipo",
-     "Do inglês \"radioteletype\", dito \"ríti\". Modo digital antigo, de dois tons alternados, "
+     "Tirado do inglês \"radioteletype\", dito \"ríti\". Modo digital antigo, de dois tons "
+     "alternados, "
      "que ainda anima concursos."},
     {13, "VX", "fonia", "Voice: fonia, transmissão de voz",
-     "Do inglês \"voice\". Num contato de CW, aparece quando alguém propõe continuar a conversa "
+     "Do inglês \"voice\"; forma rara, o comum é PHONE. Num contato de CW, aparece quando alguém "
+     "propõe continuar a conversa "
      "por voz."},
     {14, "U", "você", "You: você",
      "Lido em inglês, U soa como \"you\". Está escondido no TU, no CUL e no BCNU."},
     {14, "HV", "tenho", "Have: ter, tenho",
-     "Do inglês \"have\", sem as vogais. HV A DIPOLE: tenho um dipolo."},
+     "Vem do inglês \"have\", sem as vogais. HV A DIPOLE: tenho um dipolo."},
     {14, "HW", "como", "How: como; HW? = como copia?",
-     "Do inglês \"how\". No fim do câmbio, HW? pergunta como o colega está copiando o seu sinal."},
+     "Tirado do inglês \"how\". No fim do câmbio, HW? pergunta como o colega está copiando o seu "
+     "sinal."},
     {14, "SED", "disse", "Said: disse",
      "Do inglês \"said\", escrito como soa. Útil para retomar o assunto: AS U SED, como você "
      "disse."},
     {14, "SEZ", "diz", "Says: diz",
-     "Do inglês \"says\", também pelo som, com o Z do final falado. XYL SEZ 73: a esposa manda "
+     "Vem do inglês \"says\", também pelo som, com o Z do som final. XYL SEZ 73: a esposa manda "
      "saudações."},
     {14, "WL", "vou", "Will: vou, vai (futuro)",
-     "Do inglês \"will\". WL QSL VIA BURO: vou mandar o cartão pelo bureau."},
+     "Tirado do inglês \"will\". WL QSL VIA BURO: vou mandar o cartão pelo bureau."},
     {14, "WUD", "faria", "Would: faria, gostaria",
      "Do inglês \"would\", escrito pelo som. WUD U QRS? é um pedido gentil: poderia ir mais "
      "devagar?"},
     {14, "CUD", "poderia", "Could: poderia, pude",
-     "Do inglês \"could\". CUD NOT CPY: não consegui copiar."},
+     "Tirado do inglês \"could\". CUD NOT CPY: não consegui copiar."},
     {15, "ES", "e", "E: liga palavras e frases",
      "Vem do \"&\" do Morse americano, que soava como um E e um S. Liga tudo: TNX ES 73, NAME ES "
      "QTH."},
     {15, "FER", "para", "For: para, por",
-     "Do inglês \"for\", escrito com a pronúncia americana. TNX FER CALL: obrigado pela chamada."},
+     "Tirado do inglês \"for\", escrito com a pronúncia americana. TNX FER CALL: obrigado pela "
+     "chamada."},
     {15, "FM", "de", "From: de, vindo de; também modulação em frequência",
      "Do inglês \"from\". Cuidado com o contexto: FM também é o modo de voz das repetidoras de "
      "VHF."},
     {15, "ABT", "sobre", "About: sobre, cerca de",
-     "Do inglês \"about\". Serve para assunto e para quantidade: ABT 100W, cerca de 100 watts."},
+     "Vem do inglês \"about\". Serve para assunto e para quantidade: ABT 100W, cerca de 100 "
+     "watts."},
     {15, "ARND", "por volta de", "Around: por volta de, ao redor",
-     "Do inglês \"around\". QRV ARND 2200Z: estarei no ar por volta das 22h00 UTC."},
+     "Tirado do inglês \"around\". QRV ARND 2200Z: estarei no ar por volta das 22h00 UTC."},
     {15, "B4", "antes", "Antes", "Do inglês \"before\": B e o 4, \"four\"."},
     {15, "COS", "porque", "Because: porque",
      "Da forma britânica \"'cos\", o \"because\" dito depressa. Mesmo sentido do CUZ; muda só a "
      "grafia."},
     {15, "CUZ", "porque", "Because: porque",
-     "Da forma americana \"'cuz\". QRT CUZ QRN: vou sair do ar por causa do ruído."},
+     "No inglês americano, \"'cuz\". QRT CUZ QRN: vou sair do ar por causa do ruído."},
     {16, "GUD", "bom", "Good: bom",
      "Do inglês \"good\", escrito como se fala. GUD DX é o desejo de bons contatos a distância."},
     {16, "BTR", "melhor", "Better: melhor",
-     "Do inglês \"better\", só com as consoantes. UR SIG BTR NW: seu sinal melhorou."},
+     "Vem do inglês \"better\", só com as consoantes. UR SIG BTR NW: seu sinal melhorou."},
     {16, "ENUF", "suficiente", "Enough: bastante, suficiente",
-     "Do inglês \"enough\", escrito pelo som, já que o \"gh\" soa como F. PWR ENUF: potência de "
-     "sobra."},
+     "Tirado do inglês \"enough\", escrito pelo som, já que o \"gh\" soa como F. PWR ENUF: "
+     "potência "
+     "suficiente."},
     {16, "MNI", "muitos", "Many: muitos",
      "Do inglês \"many\", escrito pelo som. MNI TNX é o muito obrigado do CW."},
     {16, "ANR", "outro", "Another: outro, outra",
-     "Do inglês \"another\". ANR QSO, ANR DAY: outro contato, outro dia."},
+     "Vem do inglês \"another\". ANR QSO, ANR DAY: outro contato, outro dia."},
     {16, "NW", "agora", "Now: agora",
-     "Do inglês \"now\". Também anuncia uma mudança: NW QRT, agora saio do ar."},
+     "Tirado do inglês \"now\". Também anuncia uma mudança: NW QRT, agora saio do ar."},
     {16, "SN", "logo", "Soon: logo, em breve",
      "Do inglês \"soon\". Não confunda com o prosinal SN, di-di-di-dah-dit, que quer dizer "
      "entendido."},
     {16, "TT", "isso", "That: isso, aquilo",
-     "Do inglês \"that\". No ouvido são dois dahs com uma pausa entre eles; colados, virariam um "
+     "Vem do inglês \"that\". No ouvido são dois dahs com uma pausa entre eles; colados, virariam "
+     "um "
      "M."},
     {17, "HR", "aqui", "Here: aqui; também hear, ouvir",
-     "Do inglês \"here\", e às vezes \"hear\", que soa igual. HR é o lado de cá: WX HR, NAME HR."},
+     "Tirado do inglês \"here\", e às vezes \"hear\", que soa igual. HR é o lado de cá: WX HR, "
+     "NAME HR."},
     {17, "TRE", "lá", "There: lá, aí",
-     "Do inglês \"there\", pelo som. O oposto do HR: WX TRE? pergunta como está o tempo aí."},
+     "Do inglês \"there\", pelo som; forma rara, o comum é escrever THERE. O oposto do HR: WX TRE? "
+     "pergunta como está o tempo aí."},
     {17, "DN", "para baixo", "Down: para baixo",
-     "Do inglês \"down\". QSY DN 5 propõe descer 5 kHz; UP é o contrário."},
+     "Vem do inglês \"down\". QSY DN 5 propõe descer 5 kHz; UP é o contrário."},
     {17, "FWD", "adiante", "Forward: adiante; encaminhar",
-     "Do inglês \"forward\". Nas redes de mensagens, FWD é passar a mensagem para a próxima "
+     "Tirado do inglês \"forward\". Nas redes de mensagens, FWD é passar a mensagem para a próxima "
      "estação."},
     {17, "TMW", "amanhã", "Tomorrow: amanhã",
      "Do inglês \"tomorrow\", com as consoantes fortes da palavra. CUL TMW: até amanhã."},
     {17, "GG", "indo", "Going: indo, vou",
-     "Do inglês \"going\", só com os dois G. GG QRT: estou indo embora, saio do ar."},
+     "Vem do inglês \"going\", só com os dois G. GG QRT: estou indo embora, saio do ar."},
     {17, "WID", "com", "With: com",
-     "Do inglês \"with\", escrito pelo som. QSO WID PY1AA: contato com PY1AA."},
+     "Tirado do inglês \"with\", escrito pelo som. QSO WID PY1AA: contato com PY1AA."},
     {17, "WDS", "palavras", "Words: palavras",
      "Do inglês \"words\". FEW WDS: poucas palavras, como quem se desculpa por um câmbio curto."},
     {18, "STN", "estação", "Station: estação",
-     "Do inglês \"station\". UR STN FB elogia a estação inteira do colega: rádio, antena e "
+     "Vem do inglês \"station\". UR STN FB elogia a estação inteira do colega: rádio, antena e "
      "operador."},
     {18, "CS", "indicativo", "Call sign: indicativo de chamada",
-     "Do inglês \"call sign\". UR CS? pede o indicativo de novo, quando só parte dele chegou."},
+     "Tirado do inglês \"call sign\". UR CS? pede o indicativo de novo, quando só parte dele "
+     "chegou."},
     {18, "PX", "prefixo", "Prefix: prefixo do indicativo",
      "Do inglês \"prefix\". PY, PU, PP e ZY são prefixos do Brasil; o algarismo que vem depois "
      "indica a região."},
     {18, "WKD", "contatado", "Worked: contatado, trabalhei",
-     "Do inglês \"worked\". Trabalhar uma estação é fazer contato com ela: WKD PY1AA."},
+     "Vem do inglês \"worked\". Trabalhar uma estação é fazer contato com ela: WKD PY1AA."},
     {18, "WKG", "trabalhando", "Working: em contato com",
-     "Do inglês \"working\". Ouviu que o colega está WKG outra estação? Espere a sua vez."},
+     "Tirado do inglês \"working\". Ouviu que o colega está WKG outra estação? Espere a sua vez."},
     {18, "SKED", "horário marcado", "Schedule: contato marcado",
      "Do inglês \"schedule\". Um SKED combina dia, hora e frequência para um novo encontro no ar."},
     {18, "MSG", "mensagem", "Message: mensagem",
-     "Do inglês \"message\". Radioamadores ainda passam mensagens em redes organizadas, um bom "
+     "Vem do inglês \"message\". Radioamadores ainda passam mensagens em redes organizadas, um bom "
      "treino para emergências."},
     {18, "TFC", "tráfego", "Traffic: tráfego de mensagens",
-     "Do inglês \"traffic\". QRU TFC? pergunta se há mensagens a passar, o assunto principal das "
+     "Tirado do inglês \"traffic\". QRU TFC? pergunta se há mensagens a passar, o assunto "
+     "principal das "
      "redes de emergência."},
     {19, "BURO", "bureau", "Bureau: serviço de cartões QSL",
      "Do francês \"bureau\", escritório. A associação nacional junta os cartões e envia em lotes: "
@@ -712,10 +744,12 @@ constexpr ItemRow abreviacoesItems[] = {
      "Do inglês \"address\". QSL VIA ADR: o cartão vai direto pelo correio, no endereço do "
      "colega."},
     {19, "CBA", "endereço do callbook", "Callbook address: o endereço que está no callbook",
-     "Do inglês \"callbook address\". O callbook era o catálogo impresso dos radioamadores; hoje "
+     "Vem do inglês \"callbook address\". O callbook era o catálogo impresso dos radioamadores; "
+     "hoje "
      "os sites de indicativos fazem esse papel."},
     {19, "SAE", "envelope de resposta", "Self-addressed envelope: envelope já endereçado",
-     "Do inglês \"self-addressed envelope\": o envelope que vai com o seu próprio endereço para o "
+     "Tirado do inglês \"self-addressed envelope\": o envelope que vai com o seu próprio endereço "
+     "para o "
      "cartão voltar."},
     {19, "SASE", "envelope selado", "Self-addressed stamped envelope: envelope endereçado e selado",
      "O SAE com o S de \"stamped\": além do endereço, já vai selado. Pedido comum das expedições "
@@ -723,10 +757,11 @@ constexpr ItemRow abreviacoesItems[] = {
     {19, "NR", "número", "Number: número; também near, perto",
      "Do inglês \"number\". Nos concursos, NR é o número de série que cada contato recebe."},
     {19, "TXT", "texto", "Text: o texto da mensagem",
-     "Do inglês \"text\": o corpo da mensagem, o que vem depois do endereço e antes da "
+     "Vem do inglês \"text\": o corpo da mensagem, o que vem depois do endereço e antes da "
      "assinatura."},
     {19, "EMRG", "emergência", "Emergency: emergência",
-     "Do inglês \"emergency\". Tráfego de emergência tem prioridade: ao ouvir EMRG, pare e libere "
+     "Tirado do inglês \"emergency\". Tráfego de emergência tem prioridade: ao ouvir EMRG, pare e "
+     "libere "
      "a frequência."},
     {20, "ARRL", "liga americana",
      "American Radio Relay League: a associação americana de radioamadores",
@@ -739,12 +774,13 @@ constexpr ItemRow abreviacoesItems[] = {
      "Do inglês \"old timers club\": reúne os OT, com anos de atividade como requisito de "
      "entrada."},
     {20, "OOTC", "os mais antigos", "Old Old Timers Club: os veteranos dos veteranos",
-     "Um O a mais para os mais antigos: pede uns 40 anos desde o primeiro contato."},
+     "Um O a mais para os mais antigos: exige 40 anos ou mais desde o primeiro contato."},
     {20, "OO", "observador oficial", "Official observer: observador oficial",
-     "Do inglês \"official observer\": voluntários da ARRL que escutam as bandas e avisam os "
-     "colegas de sinais com problema."},
+     "Vem do inglês \"official observer\": voluntários da ARRL escutavam as bandas e avisavam os "
+     "colegas de sinais com problema. O programa acabou em 2019; quem faz isso hoje é o "
+     "Volunteer Monitor."},
     {20, "CTL", "controle", "Control: controle",
-     "Do inglês \"control\". Numa rede, a estação de controle organiza quem fala e quando."},
+     "Tirado do inglês \"control\". Numa rede, a estação de controle organiza quem fala e quando."},
     {20, "LID", "operador ruim", "Operador ruim, descuidado", "Gíria antiga do telégrafo."},
 };
 

@@ -2,6 +2,26 @@
 
 namespace tonikey::state {
 
+QLatin1StringView faultName(StorageFault fault) {
+    switch (fault) {
+    case StorageFault::None:
+        return QLatin1StringView("none");
+    case StorageFault::NoPermission:
+        return QLatin1StringView("no permission");
+    case StorageFault::DiskFull:
+        return QLatin1StringView("disk full");
+    case StorageFault::InUse:
+        return QLatin1StringView("in use");
+    case StorageFault::Damaged:
+        return QLatin1StringView("damaged");
+    case StorageFault::NotAFile:
+        return QLatin1StringView("not a file");
+    case StorageFault::Other:
+        break;
+    }
+    return QLatin1StringView("other");
+}
+
 bool KeyValueStorage::fail(const QString &message, StorageFault fault) {
     lastError_ = message;
     lastFault_ = fault;

@@ -21,6 +21,9 @@ enum class StorageFault {
     Other,
 };
 
+// The fault's name for the log: "no permission", "disk full", "in use", ...
+QLatin1StringView faultName(StorageFault fault);
+
 // A key-value area of text records, each value the UTF-8 text stored under its key (for the
 // learner's records, their JSON text). Implemented on an SQLite file for what lasts between runs
 // and in memory for what lasts one run.

@@ -6,12 +6,15 @@
 #include "fixtures/profiles.h"
 #include "state/key_value_storage.h"
 #include "state/sqlite_storage.h"
+#include "ui/update/update_state.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaEnum>
+#include <QMetaMethod>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <tonikey/buildconfig.h>
 
 Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 
@@ -41,6 +45,45 @@ std::optional<QSize> parseSize(const QString &text) {
     if (!match.hasMatch())
         return std::nullopt;
     return QSize(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+// "Type.method" or "Type.method:number": calls the method of the first object of that class in
+// the window, converting the number to the parameter's type (an enum takes its value). How a
+// screen is shown in a state its records alone do not open in (a phase, an open menu).
+bool invoke(QQuickWindow *window, const QString &call) {
+    const qsizetype dot = call.indexOf(u'.');
+    if (dot <= 0)
+        return false;
+    const QString type = call.left(dot);
+    QString method = call.mid(dot + 1);
+    std::optional<int> argument;
+    if (const qsizetype colon = method.indexOf(u':'); colon > 0) {
+        bool ok = false;
+        argument = method.mid(colon + 1).toInt(&ok);
+        if (!ok)
+            return false;
+        method = method.left(colon);
+    }
+    for (QObject *object : window->findChildren<QObject *>()) {
+        const QString className = QString::fromLatin1(object->metaObject()->className());
+        if (className != type && !className.endsWith(QStringLiteral("::") + type))
+            continue;
+        const QMetaObject *meta = object->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (QString::fromLatin1(m.name()) != method || m.parameterCount() != (argument ? 1 : 0))
+                continue;
+            if (!argument)
+                return m.invoke(object, Qt::DirectConnection);
+            QVariant value(*argument);
+            const QMetaType parameter = m.parameterMetaType(0);
+            if (!(parameter.flags() & QMetaType::IsEnumeration) && !value.convert(parameter))
+                return false;
+            return m.invoke(object, Qt::DirectConnection,
+                            QGenericArgument(parameter.name(), value.constData()));
+        }
+    }
+    return false;
 }
 
 std::optional<QJsonObject> parseRoute(const QString &text) {
@@ -76,7 +119,19 @@ int main(int argc, char *argv[]) {
         QStringLiteral("Write the profile's records into DIR/storage.sqlite3 (a data folder for "
                        "tonikey --data-dir) and exit."),
         QStringLiteral("DIR"));
+    const QCommandLineOption updateOpt(
+        QStringLiteral("update"),
+        QStringLiteral("Update situation to show: idle, checking, available, current, downloading, "
+                       "installing or error (version 0.8.0 offered, 42 % downloaded)."),
+        QStringLiteral("STATUS"));
+    const QCommandLineOption invokeOpt(
+        QStringLiteral("invoke"),
+        QStringLiteral("Before the picture, call a view model's method, as Type.method or "
+                       "Type.method:number (repeatable, in order)."),
+        QStringLiteral("CALL"));
     parser.addOptions({profileOpt, routeOpt, sizeOpt, outOpt, settleOpt, listOpt, exportOpt});
+    parser.addOption(updateOpt);
+    parser.addOption(invokeOpt);
     // Parsed before the application exists: listing and exporting need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -122,6 +177,35 @@ int main(int argc, char *argv[]) {
         return fail(QStringLiteral("--settle must be a number of milliseconds"));
 
     QGuiApplication app(argc, argv);
+    tonikey::ui::UpdateState updateState(nullptr);
+    if (parser.isSet(updateOpt)) {
+        using Status = tonikey::ui::UpdateState::Status;
+        QString name = parser.value(updateOpt);
+        if (!name.isEmpty())
+            name[0] = name[0].toUpper();
+        bool known = false;
+        const auto status =
+            Status(QMetaEnum::fromType<Status>().keyToValue(name.toLatin1().constData(), &known));
+        if (!known)
+            return fail(
+                QStringLiteral("unknown --update status \"%1\"").arg(parser.value(updateOpt)));
+        const bool offered =
+            status != Status::Idle && status != Status::Checking && status != Status::Current;
+        updateState.showForPicture(
+            status,
+            offered ? std::optional(tonikey::update::UpdateInfo{
+                          QStringLiteral("0.8.0"), QString::fromUtf8(tonikey::build::version),
+                          QStringLiteral("- Cópia Koch mais rápida\n- Sons de prática novos\n"
+                                         "- Correções na prova final"),
+                          std::nullopt})
+                    : std::nullopt,
+            status == Status::Downloading ? std::optional(0.42) : std::nullopt,
+            status == Status::Error
+                ? tonikey::ui::UpdateState::translateError(QStringLiteral("network error"))
+                : QString());
+        tonikey::ui::UpdateState::provide(&updateState);
+    }
+
     // The learner's records live in memory for the picture: the profile, then the route asked for.
     auto storage = std::make_unique<tonikey::state::MemoryStorage>();
     tonikey::fixtures::seedProfile(profile, *storage);
@@ -148,15 +232,22 @@ int main(int argc, char *argv[]) {
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [&] {
-            QTimer::singleShot(settle, window, [&] {
-                const QImage image = window->grabWindow();
-                if (image.isNull())
-                    std::fprintf(stderr, "tonikey-screens: the window could not be grabbed\n");
-                else if (!image.save(out, "PNG"))
-                    std::fprintf(stderr, "tonikey-screens: cannot write %s\n", qPrintable(out));
-                else
-                    status = 0;
-                QGuiApplication::quit();
+            // The screen is built between the first frames; the calls go to what it made.
+            QTimer::singleShot(parser.isSet(invokeOpt) ? 400 : 0, window, [&] {
+                for (const QString &call : parser.values(invokeOpt)) {
+                    if (!invoke(window, call))
+                        std::fprintf(stderr, "tonikey-screens: cannot call %s\n", qPrintable(call));
+                }
+                QTimer::singleShot(settle, window, [&] {
+                    const QImage image = window->grabWindow();
+                    if (image.isNull())
+                        std::fprintf(stderr, "tonikey-screens: the window could not be grabbed\n");
+                    else if (!image.save(out, "PNG"))
+                        std::fprintf(stderr, "tonikey-screens: cannot write %s\n", qPrintable(out));
+                    else
+                        status = 0;
+                    QGuiApplication::quit();
+                });
             });
         },
         Qt::SingleShotConnection);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CPU and frames of idle windows, beside the bare Qt Quick window, on one Xvfb server: the welcome
 # (a new learner) and every built screen of the registry (a learner halfway along the trail), each
-# active, inactive and hidden. Runs are interleaved; the figures are medians over the runs.
+# active, inactive and hidden, with the resident memory at the end of each phase. Runs are
+# interleaved; the figures are medians over the runs.
 # Usage: idle.sh BUILD_DIR [RUNS] [SETTLE_S] [SECONDS]
 set -euo pipefail
 build=${1:-build}
@@ -24,7 +25,7 @@ measure_all() {
         onboarding) args+=(--profile new) ;;
         *) args+=(--profile mid --route "{\"screen\":\"$target\"}") ;;
       esac
-      "$tool" "${args[@]}" 2>/dev/null | awk -v t="$target" '{print t, $1, $3, $8}' >>"$out"
+      "$tool" "${args[@]}" 2>/dev/null | awk -v t="$target" '/^(active|inactive|hidden) / {print t, $1, $3, $8, $11}' >>"$out"
     done
     echo "idle.sh: run $run of $runs done" >&2
   done
@@ -36,12 +37,12 @@ measure_all() {
         if (sorted[j] + 0 < sorted[i] + 0) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
       return (n % 2) ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
     }
-    { key = $1 " " $2; cpu[key] = cpu[key] " " $3; fps[key] = fps[key] " " $4;
+    { key = $1 " " $2; cpu[key] = cpu[key] " " $3; fps[key] = fps[key] " " $4; rss[key] = rss[key] " " $5;
       if (!(key in seen)) { seen[key] = 1; order[++n] = key } }
     END {
-      printf "%-12s %-9s %14s %10s\n", "window", "state", "cpu % of core", "frames/s"
+      printf "%-12s %-9s %14s %10s %13s\n", "window", "state", "cpu % of core", "frames/s", "resident MiB"
       for (i = 1; i <= n; i++) { split(order[i], k, " ")
-        printf "%-12s %-9s %14.1f %10.1f\n", k[1], k[2], median(cpu[order[i]]), median(fps[order[i]]) }
+        printf "%-12s %-9s %14.1f %10.1f %13.1f\n", k[1], k[2], median(cpu[order[i]]), median(fps[order[i]]), median(rss[order[i]]) }
     }'
   rm -f "$out"
 }

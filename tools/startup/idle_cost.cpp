@@ -6,6 +6,7 @@
 //   idle-cost --profile mid --route '{"screen":"livre"}' --settle 5 --seconds 10
 #include "app/runtime.h"
 #include "fixtures/profiles.h"
+#include "resident_memory.h"
 #include "state/key_value_storage.h"
 #include "ui/shell/screen_registry.h"
 
@@ -55,6 +56,7 @@ struct Phase {
     const char *name;
     double cpuPercent;
     double framesPerSecond;
+    double residentMiB; // at the end of the phase
 };
 
 Phase measure(const char *name, double seconds, const std::atomic<int> &frames) {
@@ -64,7 +66,7 @@ Phase measure(const char *name, double seconds, const std::atomic<int> &frames) 
     runFor(seconds);
     const double wall = wallSeconds() - wall0;
     return {name, 100.0 * (processCpuSeconds() - cpu0) / wall,
-            double(frames.load() - frames0) / wall};
+            double(frames.load() - frames0) / wall, residentMiB()};
 }
 
 } // namespace
@@ -160,8 +162,8 @@ int main(int argc, char *argv[]) {
     phases.push_back(measure("hidden", seconds, frames));
 
     for (const Phase &phase : phases)
-        std::printf("%-9s cpu %6.1f %% of a core, %5.1f frames/s\n", phase.name, phase.cpuPercent,
-                    phase.framesPerSecond);
+        std::printf("%-9s cpu %6.1f %% of a core, %5.1f frames/s, resident %.1f MiB\n", phase.name,
+                    phase.cpuPercent, phase.framesPerSecond, phase.residentMiB);
     if (!wentInactive)
         std::fprintf(stderr, "idle-cost: the window stayed active while another had the focus\n");
     return 0;

@@ -75,12 +75,15 @@ Item {
         }
     }
 
-    // Above every page, the notice that the learner's changes are not being kept.
+    // Above every page and what pages put on the window (the course dock), at the top, below the
+    // strip that moves the window, where it hides headings rather than fields and buttons: the
+    // notice that the learner's changes are not being kept.
     StorageBanner {
         objectName: "storageBanner"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        parent: root.Window.window ? root.Window.window.contentItem : root
+        anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+        anchors.top: parent ? parent.top : undefined
+        anchors.topMargin: 36
         z: 900
         notice: StorageNoticeModel {}
     }

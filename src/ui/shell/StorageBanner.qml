@@ -63,9 +63,9 @@ Rectangle {
         objectName: "storageRetry"
         anchors.right: parent.right
         anchors.rightMargin: 14
-        // At the same place above the banner's bottom edge however tall its text makes it.
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 19
+        // At the same place below the banner's top edge however tall its text makes it.
+        anchors.top: parent.top
+        anchors.topMargin: 19
         iconName: "refresh"
         text: banner.notice.retryLabel
         onClicked: banner.notice.retry()

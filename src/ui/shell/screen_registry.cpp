@@ -27,10 +27,11 @@ constexpr std::array screens{
                NavGroup::Tools},
     ScreenInfo{L("admin"), L("screens/admin/AdminScreen.qml"), "Admin", L("gauge"),
                NavGroup::Tools},
-    ScreenInfo{L("sobre"), L(), "Sobre", L("info"), NavGroup::Tools},
+    ScreenInfo{L("sobre"), L("screens/sobre/SobreScreen.qml"), "Sobre", L("info"), NavGroup::Tools},
     ScreenInfo{L("prova"), L("screens/prova/ProvaScreen.qml"), "Prova final", L("rosette"),
                NavGroup::None},
-    ScreenInfo{L("certificado"), L(), "Prova e certificado", L("rosette"), NavGroup::None},
+    ScreenInfo{L("certificado"), L("screens/certificado/CertificadoScreen.qml"),
+               "Prova e certificado", L("rosette"), NavGroup::None},
 };
 
 } // namespace

@@ -25,11 +25,20 @@ QtObject {
     readonly property color silver: "#c7d0dc"
     readonly property color bronze: "#e0915a"
     readonly property color violet: "#a78bfa"
+    // The dot and dash on the brand mark.
+    readonly property color brandInk: "#1c1305"
+    // The Pix QR Code, on white so that any camera reads it.
+    readonly property color qrDark: "#0b0f16"
+    readonly property color qrLight: "#ffffff"
     // Glows are the accents at 40 to 45 % opacity.
     readonly property color amberGlow: Qt.rgba(1.0, 0.71, 0.28, 0.42)
     readonly property color cyanGlow: Qt.rgba(0.37, 0.92, 0.83, 0.42)
     readonly property color okGlow: Qt.rgba(0.29, 0.87, 0.5, 0.4)
     readonly property color badGlow: Qt.rgba(0.98, 0.44, 0.52, 0.4)
+    // the stage behind the certificate preview, per certificate theme
+    readonly property color certificateNightStage: "#070a10"
+    readonly property color certificatePaperStage: "#e9e2d2"
+    readonly property color certificateGlow: Qt.rgba(1.0, 0.78, 0.42, 0.16)
     // Notices of a failure that affects what the learner keeps: an opaque surface over any page.
     readonly property color noticeSurface: "#1d0e13"
     readonly property color noticeLine: Qt.rgba(0.98, 0.44, 0.52, 0.45)

@@ -334,9 +334,14 @@ TEST(FailedAudio, StartStaysFailedPlaysFailAndMessagesWaitInTheBacklog) {
     client.configure(KeyerConfig{});
     client.paddle('.', true);
 
+    // A play made while the device is still opening waits for it, and fails with it.
+    QFuture<void> early = client.play({{true, 0.06}});
     QFuture<void> started = client.start();
-    EXPECT_TRUE(started.isFinished());
+    EXPECT_FALSE(client.running());
+    ASSERT_TRUE(waitFinished(started)) << "the open is done off this thread and reported back";
     EXPECT_TRUE(failedWithUnavailable(started));
+    EXPECT_TRUE(failedWithUnavailable(early));
+    EXPECT_EQ(client.pendingPlays(), 0u);
     EXPECT_TRUE(client.startFailed());
     EXPECT_FALSE(client.startError().isEmpty());
     EXPECT_FALSE(client.running());

@@ -301,6 +301,18 @@ TEST(Catalogue, NoTwoHintsAreNearCopies) {
                 << hints[i].where.toStdString() << " / " << hints[j].where.toStdString();
 }
 
+// Read one after another, abbreviation hints that all open with where the word comes from sound
+// like a form being filled in.
+TEST(Catalogue, ConsecutiveBonusHintsOpenDifferently) {
+    const QList<Item> items = stageItems(bonusStage());
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        const QStringList previous = words(items[i - 1].hint).mid(0, 2);
+        const QStringList current = words(items[i].hint).mid(0, 2);
+        EXPECT_NE(previous, current)
+            << items[i - 1].text.toStdString() << " / " << items[i].text.toStdString();
+    }
+}
+
 TEST(Catalogue, NearCopyDetection) {
     const QStringList base = words(u"Do inglês \"again\": repita."_s);
     EXPECT_TRUE(nearCopies(base, words(u"do inglês again repita"_s)));

@@ -45,9 +45,10 @@ Flow {
                 color: chip.isNew ? Theme.amber : chip.learned ? Theme.panel2 : "transparent"
                 border.width: chip.isNew ? 0 : 1
                 border.color: chip.learned ? Theme.line2 : Theme.line
+                // A few beats to point at the new character, then it rests.
                 SequentialAnimation on opacity {
                     running: chip.isNew && chip.Window.active
-                    loops: Animation.Infinite
+                    loops: 2
                     alwaysRunToEnd: true
                     NumberAnimation { from: 1; to: 0.72; duration: 1400; easing.type: Easing.InOutSine }
                     NumberAnimation { from: 0.72; to: 1; duration: 1400; easing.type: Easing.InOutSine }
