@@ -118,8 +118,6 @@ int main(int argc, char *argv[]) {
             quitAfterFirstFrame(window);
         if (const auto failure = runtime.show())
             std::fprintf(stderr, "%s\n", qPrintable(*failure));
-        if (!options.exitAfterFirstFrame)
-            runtime.startOnlineServices();
 
         status = QGuiApplication::exec();
     }
