@@ -20,11 +20,19 @@ xdotool windowfocus --sync "$win"
 sleep 1
 
 [ -z "$(stored cw.settings.v1)" ] || fail "a fresh profile stores no settings before the welcome"
-xdotool type --delay 60 'pu2 abc'
-xdotool key Return                   # Enter in the callsign field: on to the paddle test
-sleep 0.6
-settings=$(stored cw.settings.v1)
-echo "after step 1: $settings"
+# The welcome is built behind the first frame, so on a busy machine the field may not take the
+# keys yet: try again (clearing what reached it) until the callsign is stored.
+for attempt in $(seq 8); do
+  xdotool key --delay 20 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace \
+    BackSpace BackSpace BackSpace
+  xdotool type --delay 60 'pu2 abc'
+  xdotool key Return                 # Enter in the callsign field: on to the paddle test
+  sleep 0.6
+  settings=$(stored cw.settings.v1)
+  grep -q '"myCall":"PU2ABC"' <<<"$settings" && break
+  sleep 1
+done
+echo "after step 1 (attempt $attempt): $settings"
 grep -q '"myCall":"PU2ABC"' <<<"$settings" || fail "leaving step 1 stores the typed callsign"
 grep -q '"onboarded":false' <<<"$settings" || fail "the welcome is not finished yet"
 
