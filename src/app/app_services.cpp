@@ -46,8 +46,8 @@ AppServices::AppServices(state::OpenedStorage storage, audio::AudioClient *audio
     timeline_.attach(*audio_);
     // The engine hears the keyer settings once at start and again whenever one of them changes.
     sendKeyerConfig(true);
-    unsubscribeSettings_ = learner_->settings().subscribe([this] { sendKeyerConfig(false); });
-    unsubscribeReset_ = learner_->onResetEverything([this] {
+    settingsSubscription_ = learner_->settings().subscribe([this] { sendKeyerConfig(false); });
+    resetSubscription_ = learner_->onResetEverything([this] {
         paddles_.releasePaddles();
         sendKeyerConfig(true);
         emit sessionReset();
@@ -85,10 +85,6 @@ QString AppServices::storageError() const {
 
 AppServices::~AppServices() {
     paddleInput_.remove();
-    if (unsubscribeSettings_)
-        unsubscribeSettings_();
-    if (unsubscribeReset_)
-        unsubscribeReset_();
 }
 
 void AppServices::sendKeyerConfig(bool always) {

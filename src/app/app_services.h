@@ -2,6 +2,7 @@
 
 #include "audio/audio_client.h"
 #include "audio/tone_timeline.h"
+#include "base/listener_list.h"
 #include "keying/paddle_input.h"
 #include "keying/paddles.h"
 #include "state/key_value_storage.h"
@@ -76,8 +77,8 @@ private:
     keying::Paddles paddles_;
     keying::PaddleInput paddleInput_;
     std::optional<audio::KeyerConfig> sentConfig_;
-    state::ListenerList::Remover unsubscribeSettings_;
-    state::ListenerList::Remover unsubscribeReset_;
+    base::Subscription settingsSubscription_;
+    base::Subscription resetSubscription_;
     QPointer<QWindow> armedWindow_;
 };
 

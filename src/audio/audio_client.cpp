@@ -124,13 +124,11 @@ void AudioClient::flushWaiting() {
         retry_->start();
 }
 
-AudioClient::Remover AudioClient::subscribe(Listener listener) {
-    const std::uint64_t key = nextListener_++;
-    listeners_.emplace(key, std::make_shared<Listener>(std::move(listener)));
-    return [this, key] { listeners_.erase(key); };
+base::Subscription AudioClient::subscribe(Listener listener) {
+    return listeners_.add(std::move(listener));
 }
 
-AudioClient::Remover AudioClient::onKeyer(std::function<void(const KeyerEvent &)> handler) {
+base::Subscription AudioClient::onKeyer(std::function<void(const KeyerEvent &)> handler) {
     return subscribe([handler = std::move(handler)](const OutMessage &message) {
         if (message.type == OutMessage::Type::Keyer)
             handler(message.event);
@@ -213,14 +211,7 @@ void AudioClient::dispatch(const OutMessage &message) {
         }
     }
 
-    // Listeners may subscribe or unsubscribe while being called. One added now hears from the
-    // next message on; one removed now, perhaps with its owner, is not called any more.
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<Listener>>> current(listeners_.begin(),
-                                                                             listeners_.end());
-    for (const auto &[key, listener] : current) {
-        if (listeners_.contains(key)) // keys are never reused
-            (*listener)(message);
-    }
+    listeners_.notify(message);
 }
 
 QString AudioClient::driver() const {

@@ -3,6 +3,7 @@
 #include "audio/device/audio_device.h"
 #include "audio/engine/keyer_types.h"
 #include "audio/engine/messages.h"
+#include "base/listener_list.h"
 
 #include <QFuture>
 #include <QObject>
@@ -46,7 +47,6 @@ class AudioClient : public QObject {
 
 public:
     using Listener = std::function<void(const OutMessage &)>;
-    using Remover = std::function<void()>;
     using MarkHandler = std::function<void(int index)>;
 
     explicit AudioClient(QObject *parent = nullptr);
@@ -62,8 +62,10 @@ public:
     // Sends the message to the processor, or keeps it in the backlog until the device exists.
     void post(const InMessage &message);
 
-    Remover subscribe(Listener listener);
-    Remover onKeyer(std::function<void(const KeyerEvent &)> handler);
+    // Every message of the processor, until the subscription ends. One added while messages are
+    // dispatched hears from the next message on; one ended then is not called any more.
+    base::Subscription subscribe(Listener listener);
+    base::Subscription onKeyer(std::function<void(const KeyerEvent &)> handler);
 
     // Remembered and posted; the last configuration given before start is applied first at start.
     void configure(const KeyerConfig &config);
@@ -130,8 +132,7 @@ private:
     std::uint64_t incomingOverflows_ = 0;
     std::uint64_t reportedDrops_ = 0;
     std::uint64_t nextId_ = 1;
-    std::uint64_t nextListener_ = 0;
-    std::map<std::uint64_t, std::shared_ptr<Listener>> listeners_;
+    base::ListenerList<const OutMessage &> listeners_;
     std::map<std::uint64_t, PendingPlay> plays_;
 };
 

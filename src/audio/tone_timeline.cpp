@@ -19,7 +19,7 @@ bool ToneTimeline::isLong(double durationMs, bool sounding, double unitMs) {
 }
 
 void ToneTimeline::attach(AudioClient &client) {
-    client.subscribe([this, &client](const OutMessage &message) {
+    subscription_ = client.subscribe([this, &client](const OutMessage &message) {
         const double now = nowMs();
         std::optional<double> at;
         if (const auto t = client.timeOfSample(message.sample))

@@ -2,6 +2,7 @@
 
 #include "audio/element_decoder.h"
 #include "audio/engine/messages.h"
+#include "base/listener_list.h"
 
 #include <QObject>
 #include <QString>
@@ -35,7 +36,7 @@ public:
     };
 
     explicit ToneTimeline(QObject *parent = nullptr);
-    // Follows every message of the client from now on.
+    // Follows every message of the client from now on, until attached to another or destroyed.
     void attach(AudioClient &client);
 
     // `now` is when the message is handled; `at` when its event happened (defaults to now).
@@ -65,6 +66,7 @@ private:
     std::deque<Tone> tones_;
     std::deque<Label> labels_;
     ElementDecoder decoder_; // only for labels: never resets the keyer
+    base::Subscription subscription_;
 };
 
 } // namespace tonikey::audio

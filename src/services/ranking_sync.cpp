@@ -25,8 +25,6 @@ RankingSync::RankingSync(ServiceClient &client, state::SettingsStore &settings,
 
 RankingSync::~RankingSync() {
     stop();
-    for (auto &remove : unsubscribe_)
-        remove();
 }
 
 RankingScore RankingSync::score() const {

@@ -5,6 +5,7 @@
 // the name the learner is listed by changes. Calls are not serialised; each answer simply
 // replaces the cache when it arrives.
 
+#include "base/listener_list.h"
 #include "services/ranking_score.h"
 #include "services/service_client.h"
 
@@ -72,7 +73,7 @@ private:
     QString lastCall_;
     QString lastName_;
     std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTimeUtc(); };
-    std::vector<state::ListenerList::Remover> unsubscribe_;
+    std::vector<base::Subscription> unsubscribe_;
 };
 
 } // namespace tonikey::services

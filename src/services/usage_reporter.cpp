@@ -30,8 +30,7 @@ void UsageReporter::start() {
 
 void UsageReporter::stop() {
     timer_.stop();
-    if (unsubscribe_)
-        std::exchange(unsubscribe_, {})();
+    unsubscribe_.reset();
 }
 
 void UsageReporter::setVisible(bool visible) {

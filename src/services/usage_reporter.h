@@ -4,6 +4,7 @@
 // visible and one when the callsign changes; only after the welcome flow and while the learner
 // shares usage. Nothing is queued: a report that fails is simply not repeated.
 
+#include "base/listener_list.h"
 #include "services/service_client.h"
 #include "state/settings.h"
 
@@ -36,7 +37,7 @@ private:
     QTimer timer_;
     bool visible_ = true;
     QString lastCall_;
-    state::ListenerList::Remover unsubscribe_;
+    base::Subscription unsubscribe_;
 };
 
 } // namespace tonikey::services

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/listener_list.h"
 #include "state/key_value_storage.h"
-#include "state/listener_list.h"
 #include "state/progress.h"
 #include "state/settings.h"
 
+#include <functional>
 #include <memory>
 
 namespace tonikey::state {
@@ -13,7 +14,7 @@ namespace tonikey::state {
 // reset that erases everything the learner made.
 class LearnerState {
 public:
-    using ResetListener = ListenerList::Listener;
+    using ResetListener = std::function<void()>;
 
     // `storage` must outlive the object.
     explicit LearnerState(KeyValueStorage &storage);
@@ -33,8 +34,7 @@ public:
     // Both records loaded from the storage again, and notified (the file became readable).
     void reload();
 
-    // Returns a function that removes the listener again.
-    ListenerList::Remover onResetEverything(ResetListener listener) {
+    base::Subscription onResetEverything(ResetListener listener) {
         return resetListeners_.add(std::move(listener));
     }
 
@@ -42,7 +42,7 @@ private:
     KeyValueStorage &storage_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<ProgressStore> progress_;
-    ListenerList resetListeners_;
+    base::ListenerList<> resetListeners_;
 };
 
 } // namespace tonikey::state

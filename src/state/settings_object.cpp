@@ -5,11 +5,7 @@
 namespace tonikey::state {
 
 SettingsObject::SettingsObject(SettingsStore &store, QObject *parent)
-    : QObject(parent), store_(store), unsubscribe_(store.subscribe([this] { emit changed(); })) {}
-
-SettingsObject::~SettingsObject() {
-    unsubscribe_();
-}
+    : QObject(parent), store_(store), subscription_(store.subscribe([this] { emit changed(); })) {}
 
 bool SettingsObject::update(const QVariantMap &fields) {
     return updateSettings(store_, QJsonObject::fromVariantMap(fields));

@@ -41,7 +41,6 @@ class SettingsObject : public QObject {
 
 public:
     explicit SettingsObject(SettingsStore &store, QObject *parent = nullptr);
-    ~SettingsObject() override;
 
     const Settings &settings() const { return *store_.get(); }
 
@@ -117,7 +116,7 @@ private:
     }
 
     SettingsStore &store_;
-    SettingsStore::Unsubscribe unsubscribe_;
+    base::Subscription subscription_;
 };
 
 } // namespace tonikey::state

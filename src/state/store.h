@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/listener_list.h"
 #include "state/key_value_storage.h"
-#include "state/listener_list.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -46,9 +46,7 @@ template <typename Record> struct RecordCodec {
 template <typename Record> class Store {
 public:
     using Pointer = std::shared_ptr<const Record>;
-    using Listener = ListenerList::Listener;
-    // Removes the listener it was returned for; harmless to call twice or after the Store is gone.
-    using Unsubscribe = ListenerList::Remover;
+    using Listener = std::function<void()>;
 
     // Loads the record under `key` once; nothing is written until the first set().
     Store(KeyValueStorage &storage, QString key, Pointer defaults)
@@ -89,7 +87,7 @@ public:
             set(Record(std::invoke(update, *current_)));
     }
 
-    Unsubscribe subscribe(Listener listener) { return listeners_.add(std::move(listener)); }
+    base::Subscription subscribe(Listener listener) { return listeners_.add(std::move(listener)); }
 
     // Loads the record from the storage again, as at creation, and notifies: after the storage
     // was changed underneath (the full reset), every view sees what is stored now.
@@ -127,7 +125,7 @@ private:
     Pointer defaults_;
     bool readFailed_ = false; // set by load(), so declared before current_
     Pointer current_;
-    ListenerList listeners_;
+    base::ListenerList<> listeners_;
     bool lastWriteSucceeded_ = true;
 };
 

@@ -8,22 +8,23 @@ cd "$root/src"
 
 # module: the modules it may include from (besides itself)
 declare -A allowed=(
-  [morse]=""
-  [audio/engine]=""
-  [audio/device]="audio/engine"
-  [audio]="audio/engine audio/device morse"
-  [keying]=""
-  [curriculum]="morse"
-  [state]="morse curriculum"
-  [host]=""
-  [exam]="morse curriculum state host"
-  [services]="morse curriculum state"
-  [update]="morse curriculum state host"
-  [ui]="morse audio/engine audio keying curriculum state exam services update"
-  [app]="morse audio/engine audio/device audio keying curriculum state host exam services update ui"
+  [base]=""
+  [morse]="base"
+  [audio/engine]="base"
+  [audio/device]="base audio/engine"
+  [audio]="base audio/engine audio/device morse"
+  [keying]="base"
+  [curriculum]="base morse"
+  [state]="base morse curriculum"
+  [host]="base"
+  [exam]="base morse curriculum state host"
+  [services]="base morse curriculum state"
+  [update]="base morse curriculum state host"
+  [ui]="base morse audio/engine audio keying curriculum state exam services update"
+  [app]="base morse audio/engine audio/device audio keying curriculum state host exam services update ui"
 )
 # Modules that run on the audio thread: no Qt at all.
-qt_free=(audio/engine audio/device)
+qt_free=(base audio/engine audio/device)
 
 # The module a path belongs to: the longest table entry that is a folder prefix of it.
 module_of() {

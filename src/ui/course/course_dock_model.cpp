@@ -6,12 +6,7 @@ CourseDockModel::CourseDockModel(state::ProgressStore *progress, state::Settings
                                  QObject *parent)
     : QObject(parent), progress_(progress), settings_(settings) {
     if (settings_)
-        unsubscribe_ = settings_->subscribe([this] { emit autoAdvanceChanged(); });
-}
-
-CourseDockModel::~CourseDockModel() {
-    if (unsubscribe_)
-        unsubscribe_();
+        subscription_ = settings_->subscribe([this] { emit autoAdvanceChanged(); });
 }
 
 void CourseDockModel::setTargets(const QList<Target> &targets) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/listener_list.h"
 #include "state/progress.h"
 #include "state/settings.h"
 
@@ -37,7 +38,6 @@ public:
 
     CourseDockModel(state::ProgressStore *progress, state::SettingsStore *settings,
                     QObject *parent = nullptr);
-    ~CourseDockModel() override;
 
     void setStageId(const QString &id) { stageId_ = id; }
     void setTargets(const QList<Target> &targets);
@@ -69,7 +69,7 @@ signals:
 private:
     state::ProgressStore *progress_;
     state::SettingsStore *settings_;
-    state::SettingsStore::Unsubscribe unsubscribe_;
+    base::Subscription subscription_;
     QString stageId_;
     QList<Target> targets_;
     Reaction reaction_;

@@ -16,12 +16,7 @@ KeyingServices::KeyingServices(audio::AudioClient *audio, audio::ToneTimeline *t
                                state::SettingsStore *settings, QObject *parent)
     : QObject(parent), audio_(audio), timeline_(timeline), settings_(settings) {
     if (settings_)
-        unsubscribe_ = settings_->subscribe([this] { emit settingsChanged(); });
-}
-
-KeyingServices::~KeyingServices() {
-    if (unsubscribe_)
-        unsubscribe_();
+        subscription_ = settings_->subscribe([this] { emit settingsChanged(); });
 }
 
 void KeyingServices::provide(KeyingServices *services) {

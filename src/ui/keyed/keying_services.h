@@ -3,6 +3,7 @@
 #include "audio/audio_client.h"
 #include "audio/text_player.h"
 #include "audio/tone_timeline.h"
+#include "base/listener_list.h"
 #include "state/settings.h"
 
 #include <QObject>
@@ -33,7 +34,6 @@ class KeyingServices : public QObject {
 public:
     KeyingServices(audio::AudioClient *audio, audio::ToneTimeline *timeline,
                    state::SettingsStore *settings, QObject *parent = nullptr);
-    ~KeyingServices() override;
 
     // The instance QML's KeyingServices and QML-created view models use; the caller keeps
     // ownership. Without one, QML gets an empty instance.
@@ -64,7 +64,7 @@ private:
     QPointer<audio::AudioClient> audio_;
     QPointer<audio::ToneTimeline> timeline_;
     state::SettingsStore *settings_ = nullptr;
-    std::function<void()> unsubscribe_;
+    base::Subscription subscription_;
 };
 
 } // namespace tonikey::ui

@@ -17,7 +17,7 @@ void LiveDecoder::attach(audio::AudioClient *client) {
         return;
     client_ = client;
     client->resetKeyer();
-    unsubscribe_ =
+    subscription_ =
         client->onKeyer([self = QPointer<LiveDecoder>(this)](const audio::KeyerEvent &e) {
             if (self)
                 self->push(e);
@@ -25,10 +25,7 @@ void LiveDecoder::attach(audio::AudioClient *client) {
 }
 
 void LiveDecoder::detach() {
-    // The remover refers to the client, which may already be gone at shutdown.
-    if (unsubscribe_ && client_)
-        unsubscribe_();
-    unsubscribe_ = nullptr;
+    subscription_.reset();
     client_ = nullptr;
 }
 

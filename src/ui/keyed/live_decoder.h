@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/element_decoder.h"
+#include "base/listener_list.h"
 
 #include <QObject>
 #include <QPointer>
@@ -59,7 +60,7 @@ private:
     Callback callback_;
     audio::ElementDecoder decoder_;
     QPointer<audio::AudioClient> client_;
-    std::function<void()> unsubscribe_;
+    base::Subscription subscription_;
 };
 
 } // namespace tonikey::ui

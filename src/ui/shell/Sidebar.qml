@@ -9,7 +9,7 @@ Rectangle {
     property int density: 0
 
     width: 248
-    color: Qt.rgba(0.04, 0.055, 0.08, 0.78)
+    color: Theme.sidebar
     Accessible.role: Accessible.Pane
     Accessible.name: "Seções"
 
@@ -55,6 +55,39 @@ Rectangle {
                     onActivated: sidebar.frame.activate(index)
                 }
             }
+        }
+    }
+
+    // Entries below the fold fade out under a chevron, so that a short window shows there is more.
+    Item {
+        id: moreBelow
+        readonly property bool shown: list.contentHeight - list.contentY - list.height > 1
+        anchors.left: list.left
+        anchors.right: list.right
+        anchors.bottom: list.bottom
+        height: 36
+        visible: shown
+        Accessible.ignored: true
+
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "transparent" }
+                GradientStop { position: 1.0; color: Theme.sidebarSolid }
+            }
+        }
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 2
+            width: 14
+            height: 14
+            name: "chevron"
+            rotation: 90
+            color: Theme.muted
+        }
+        TapHandler {
+            onTapped: list.contentY = list.contentHeight - list.height
         }
     }
 

@@ -29,19 +29,12 @@ AppSession::AppSession(state::LearnerState &learner, keying::Paddles *paddles,
       exam_(state::makeExamStore(learner.storage())),
       route_(state::makeRouteStore(learner.storage())), settingsObject_(learner.settings()) {
     const auto records = [this] { emit recordsChanged(); };
-    unsubscribeSettings_ = learner_.settings().subscribe(records);
-    unsubscribeProgress_ = learner_.progress().subscribe(records);
-    unsubscribeExam_ = exam_->subscribe(records);
-    unsubscribeRoute_ = route_->subscribe([this] { emit routeChanged(); });
+    settingsSubscription_ = learner_.settings().subscribe(records);
+    progressSubscription_ = learner_.progress().subscribe(records);
+    examSubscription_ = exam_->subscribe(records);
+    routeSubscription_ = route_->subscribe([this] { emit routeChanged(); });
     if (timeline_)
         connect(timeline_, &audio::ToneTimeline::toneChanged, this, &AppSession::toneChanged);
-}
-
-AppSession::~AppSession() {
-    unsubscribeSettings_();
-    unsubscribeProgress_();
-    unsubscribeExam_();
-    unsubscribeRoute_();
 }
 
 void AppSession::provide(AppSession *session) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/tone_timeline.h"
+#include "base/listener_list.h"
 #include "keying/paddles.h"
 #include "state/exam_record.h"
 #include "state/learner_state.h"
@@ -39,7 +40,6 @@ public:
     // `learner` must outlive the session; `paddles` and `timeline` may be missing.
     AppSession(state::LearnerState &learner, keying::Paddles *paddles,
                audio::ToneTimeline *timeline, QObject *parent = nullptr);
-    ~AppSession() override;
 
     static void provide(AppSession *session);
     static AppSession *provided();
@@ -99,10 +99,10 @@ private:
     std::unique_ptr<state::ExamStore> exam_;
     std::unique_ptr<state::RouteStore> route_;
     state::SettingsObject settingsObject_;
-    state::ListenerList::Remover unsubscribeSettings_;
-    state::ListenerList::Remover unsubscribeProgress_;
-    state::ListenerList::Remover unsubscribeExam_;
-    state::ListenerList::Remover unsubscribeRoute_;
+    base::Subscription settingsSubscription_;
+    base::Subscription progressSubscription_;
+    base::Subscription examSubscription_;
+    base::Subscription routeSubscription_;
 };
 
 } // namespace tonikey::ui

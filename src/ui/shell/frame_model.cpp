@@ -44,11 +44,7 @@ FrameModel::FrameModel(AppSession &session, QObject *parent) : QObject(parent), 
     refresh();
 }
 
-bool FrameModel::onboarded() const {
-    return session_ && session_->settings().onboarded;
-}
-
-bool FrameModel::toolsOpen() const {
+bool FrameModel::toolsOpenNow() const {
     if (toolsChoice_)
         return *toolsChoice_;
     return session_ && isToolsScreen(session_->route().screen);
@@ -87,8 +83,22 @@ void FrameModel::toggleTools() {
 void FrameModel::refresh() {
     if (!session_)
         return;
+    const bool wasOnboarded = onboarded_;
+    const QString oldScreen = screen();
+    const QUrl oldComponent = screenComponent();
+    const QString oldStageId = stageId();
+    const int oldStageNumber = stageNumber();
+    const QString oldNextStageId = nextStageId();
+    const QList<NavEntry> oldEntries = entries_;
+    const bool wasToolsOpen = toolsOpen_;
+    const bool wasAdminVisible = adminVisible_;
+    const bool wasExamOpen = examOpen_;
+    const QString oldCaption = brandCaption_;
+
     const state::Settings &settings = session_->settings();
     const state::Progress &progress = session_->progress();
+    onboarded_ = settings.onboarded;
+    toolsOpen_ = toolsOpenNow();
     trail_ = curriculum::buildTrail(settings.myCall, settings.name);
     adminVisible_ = isAdminCallsign(settings.myCall);
     examOpen_ = state::isExamOpen(settings, trail_, progress);
@@ -100,7 +110,22 @@ void FrameModel::refresh() {
         mine ? rankingPlaceHint(mine->pos, int(cache.rows.size())) : QString();
     entries_ = sidebarEntries({trail_, settings, progress, session_->exam().certificate.has_value(),
                                examOpen_, adminVisible_, toolsOpen(), choice_, rankingHint});
-    emit changed();
+
+    const auto announce = [this](bool changed, void (FrameModel::*signal)()) {
+        if (changed)
+            emit(this->*signal)();
+    };
+    announce(wasOnboarded != onboarded(), &FrameModel::onboardedChanged);
+    announce(oldScreen != screen(), &FrameModel::screenChanged);
+    announce(oldComponent != screenComponent(), &FrameModel::screenComponentChanged);
+    announce(oldStageId != stageId(), &FrameModel::stageIdChanged);
+    announce(oldStageNumber != stageNumber(), &FrameModel::stageNumberChanged);
+    announce(oldNextStageId != nextStageId(), &FrameModel::nextStageIdChanged);
+    announce(oldEntries != entries_, &FrameModel::entriesChanged);
+    announce(wasToolsOpen != toolsOpen(), &FrameModel::toolsOpenChanged);
+    announce(wasAdminVisible != adminVisible_, &FrameModel::adminVisibleChanged);
+    announce(wasExamOpen != examOpen_, &FrameModel::examOpenChanged);
+    announce(oldCaption != brandCaption_, &FrameModel::brandCaptionChanged);
 }
 
 } // namespace tonikey::ui

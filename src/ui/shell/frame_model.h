@@ -18,24 +18,24 @@ class AppSession;
 class FrameModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool onboarded READ onboarded NOTIFY changed)
-    Q_PROPERTY(QString screen READ screen NOTIFY changed)
-    Q_PROPERTY(QUrl screenComponent READ screenComponent NOTIFY changed)
-    Q_PROPERTY(QString stageId READ stageId NOTIFY changed)
-    Q_PROPERTY(int stageNumber READ stageNumber NOTIFY changed)
-    Q_PROPERTY(QString nextStageId READ nextStageId NOTIFY changed)
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
-    Q_PROPERTY(bool toolsOpen READ toolsOpen NOTIFY changed)
-    Q_PROPERTY(bool adminVisible READ adminVisible NOTIFY changed)
-    Q_PROPERTY(bool examOpen READ examOpen NOTIFY changed)
-    Q_PROPERTY(QString brandCaption READ brandCaption NOTIFY changed)
+    Q_PROPERTY(bool onboarded READ onboarded NOTIFY onboardedChanged)
+    Q_PROPERTY(QString screen READ screen NOTIFY screenChanged)
+    Q_PROPERTY(QUrl screenComponent READ screenComponent NOTIFY screenComponentChanged)
+    Q_PROPERTY(QString stageId READ stageId NOTIFY stageIdChanged)
+    Q_PROPERTY(int stageNumber READ stageNumber NOTIFY stageNumberChanged)
+    Q_PROPERTY(QString nextStageId READ nextStageId NOTIFY nextStageIdChanged)
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
+    Q_PROPERTY(bool toolsOpen READ toolsOpen NOTIFY toolsOpenChanged)
+    Q_PROPERTY(bool adminVisible READ adminVisible NOTIFY adminVisibleChanged)
+    Q_PROPERTY(bool examOpen READ examOpen NOTIFY examOpenChanged)
+    Q_PROPERTY(QString brandCaption READ brandCaption NOTIFY brandCaptionChanged)
 
 public:
     // Without a session, the current one (AppSession::current()).
     explicit FrameModel(QObject *parent = nullptr);
     explicit FrameModel(AppSession &session, QObject *parent = nullptr);
 
-    bool onboarded() const;
+    bool onboarded() const { return onboarded_; }
     QString screen() const { return choice_.screen; }
     QUrl screenComponent() const { return choice_.component; }
     QString stageId() const { return choice_.stage ? choice_.stage->id : QString(); }
@@ -44,7 +44,7 @@ public:
     const ScreenChoice &choice() const { return choice_; }
     QVariantList entries() const;
     const QList<NavEntry> &navEntries() const { return entries_; }
-    bool toolsOpen() const;
+    bool toolsOpen() const { return toolsOpen_; }
     bool adminVisible() const { return adminVisible_; }
     bool examOpen() const { return examOpen_; }
     QString brandCaption() const { return brandCaption_; }
@@ -56,10 +56,22 @@ public:
     Q_INVOKABLE void toggleTools();
 
 signals:
-    void changed();
+    // Each only when its value changed.
+    void onboardedChanged();
+    void screenChanged();
+    void screenComponentChanged();
+    void stageIdChanged();
+    void stageNumberChanged();
+    void nextStageIdChanged();
+    void entriesChanged();
+    void toolsOpenChanged();
+    void adminVisibleChanged();
+    void examOpenChanged();
+    void brandCaptionChanged();
 
 private:
     void refresh();
+    bool toolsOpenNow() const;
 
     QPointer<AppSession> session_;
     QList<curriculum::Stage> trail_;
@@ -67,6 +79,8 @@ private:
     QList<NavEntry> entries_;
     // Until the learner first uses the toggle the group follows the screen.
     std::optional<bool> toolsChoice_;
+    bool onboarded_ = false;
+    bool toolsOpen_ = false;
     bool adminVisible_ = false;
     bool examOpen_ = false;
     QString brandCaption_;

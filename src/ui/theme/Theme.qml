@@ -25,6 +25,9 @@ QtObject {
     readonly property color silver: "#c7d0dc"
     readonly property color bronze: "#e0915a"
     readonly property color violet: "#a78bfa"
+    // The sidebar column, over the page backdrop.
+    readonly property color sidebar: Qt.rgba(0.04, 0.055, 0.08, 0.78)
+    readonly property color sidebarSolid: "#0a0e14"
     // The dot and dash on the brand mark.
     readonly property color brandInk: "#1c1305"
     // The Pix QR Code, on white so that any camera reads it.

@@ -33,13 +33,13 @@ HearPhaseModel::HearPhaseModel(const TrailServices &services, const curriculum::
     replayTimer_.setInterval(wrongReplayMs);
     connect(&replayTimer_, &QTimer::timeout, this, &HearPhaseModel::repeat);
     if (services_.progress)
-        unsubscribe_ = services_.progress->subscribe([this] { refreshGoals(); });
+        subscription_ = services_.progress->subscribe([this] { refreshGoals(); });
     refreshGoals();
 }
 
 HearPhaseModel::~HearPhaseModel() {
-    if (unsubscribe_)
-        unsubscribe_();
+    // Ended first: the visit stored below must not refresh goals nobody will see.
+    subscription_.reset();
     player_->stop();
     if (answers_ >= entryThreshold)
         services_.addVisit(stage_.title + QStringLiteral(" · ouvir"), double(right_) / answers_,

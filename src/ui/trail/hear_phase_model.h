@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/listener_list.h"
 #include "ui/models/value_list_model.h"
 #include "ui/trail/trail_services.h"
 
@@ -111,7 +112,7 @@ private:
     ValueListModel *options_;
     ValueListModel *revealedSigns_;
     ValueListModel *goals_;
-    state::ProgressStore::Unsubscribe unsubscribe_;
+    base::Subscription subscription_;
     std::optional<curriculum::Item> question_;
     QList<HearOption> optionRows_;
     std::optional<QString> answer_;

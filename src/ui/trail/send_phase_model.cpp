@@ -21,14 +21,12 @@ SendPhaseModel::SendPhaseModel(const TrailServices &services, const curriculum::
       goals_(ValueListModel::of<GoalRow>(this)) {
     connect(exercise_, &KeyedTextExercise::result, this, &SendPhaseModel::onResult);
     if (services_.progress)
-        unsubscribe_ = services_.progress->subscribe([this] { refreshGoals(); });
+        subscription_ = services_.progress->subscribe([this] { refreshGoals(); });
     refreshGoals();
     choose();
 }
 
 SendPhaseModel::~SendPhaseModel() {
-    if (unsubscribe_)
-        unsubscribe_();
     player_->stop();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/listener_list.h"
 #include "ui/keyed/keyed_text_exercise.h"
 #include "ui/models/value_list_model.h"
 #include "ui/trail/trail_services.h"
@@ -76,7 +77,7 @@ private:
     PhasePlayer *player_;
     KeyedTextExercise *exercise_;
     ValueListModel *goals_;
-    state::ProgressStore::Unsubscribe unsubscribe_;
+    base::Subscription subscription_;
     curriculum::Item item_;
     bool guide_ = false;
     Result result_ = Result::None;

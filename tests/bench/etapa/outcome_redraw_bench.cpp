@@ -29,7 +29,7 @@ struct Screen {
         runner = std::make_unique<ui::EtapaModel>(*session, services);
         runner->setPhase(ui::EtapaModel::Phase::Ouvir);
         QObject::connect(runner.get(), &ui::EtapaModel::changed, [this] { ++recomputed; });
-        QObject::connect(frame.get(), &ui::FrameModel::changed, [this] { ++recomputed; });
+        QObject::connect(frame.get(), &ui::FrameModel::entriesChanged, [this] { ++recomputed; });
     }
     state::MemoryStorage storage;
     std::unique_ptr<state::LearnerState> learner;

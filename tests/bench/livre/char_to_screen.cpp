@@ -85,7 +85,7 @@ int main(int argc, char **argv) {
 
     std::optional<Clock::time_point> charAt;
     Clock::time_point handledAt;
-    const auto removeKeyer = audio.onKeyer([&](const tonikey::audio::KeyerEvent &event) {
+    auto keyer = audio.onKeyer([&](const tonikey::audio::KeyerEvent &event) {
         if (event.kind == tonikey::audio::KeyerEvent::Kind::Char) {
             charAt = audio.timeOfSample(event.sample);
             handledAt = Clock::now();
@@ -122,7 +122,7 @@ int main(int argc, char **argv) {
         }
         runFor(500); // past the word gap
     }
-    removeKeyer();
+    keyer.reset();
     if (delays.empty()) {
         std::fprintf(stderr, "char_to_screen: no character reached the screen\n");
         return 1;

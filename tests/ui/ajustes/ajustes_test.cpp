@@ -96,7 +96,7 @@ TEST(AjustesModel, ReviewWelcomeKeepsEverythingAndEraseKeepsOnlyTheInstallation)
     rig.session.settingsObject()->setOnboarded(true);
 
     int resets = 0;
-    const auto remove = rig.learner.onResetEverything([&] { ++resets; });
+    const auto subscription = rig.learner.onResetEverything([&] { ++resets; });
     model.askErase();
     EXPECT_TRUE(model.confirmingErase());
     model.cancelErase();
@@ -112,7 +112,6 @@ TEST(AjustesModel, ReviewWelcomeKeepsEverythingAndEraseKeepsOnlyTheInstallation)
     EXPECT_EQ(rig.storage.get(state::installIdKey), QByteArrayLiteral("\"3f2a\""));
     EXPECT_FALSE(rig.storage.get(QStringLiteral("cw.exam.v1")).has_value());
     EXPECT_EQ(rig.storage.get(QStringLiteral("other.key")), QByteArrayLiteral("1"));
-    remove();
 }
 
 // Every item below `root` (the view's own tree, delegates included).

@@ -206,7 +206,7 @@ protected:
             s.listenWpm = 40;
             s.effectiveWpm = 40;
         });
-        rig.client->subscribe([this](const audio::OutMessage &m) {
+        subscription = rig.client->subscribe([this](const audio::OutMessage &m) {
             if (m.type == audio::OutMessage::Type::Tone && m.on)
                 ++tones;
         });
@@ -215,6 +215,7 @@ protected:
         return QTest::qWaitFor([&] { return !model->player()->playing(); }, waitMs);
     }
     int tones = 0;
+    base::Subscription subscription;
 };
 
 TEST_F(LivreSound, SpacePlaysTheLastWordAndAgainWithoutAnotherSpace) {

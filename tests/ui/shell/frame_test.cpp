@@ -245,11 +245,18 @@ TEST(FrameTest, BrandLineAndPaddleLamps) {
 TEST(FrameTest, OnboardingGateFollowsTheSetting) {
     Learner learner;
     FrameModel frame(*learner.session);
-    QSignalSpy changed(&frame, &FrameModel::changed);
+    QSignalSpy onboarded(&frame, &FrameModel::onboardedChanged);
+    QSignalSpy screen(&frame, &FrameModel::screenChanged);
+    QSignalSpy caption(&frame, &FrameModel::brandCaptionChanged);
     EXPECT_FALSE(frame.onboarded());
     learner.settings([](state::Settings &s) { s.onboarded = true; });
     EXPECT_TRUE(frame.onboarded());
-    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(onboarded.count(), 1);
+    // A record change that leaves a property as it was does not announce it.
+    learner.settings([](state::Settings &s) { s.keyerWpm = 21; });
+    EXPECT_EQ(onboarded.count(), 1);
+    EXPECT_EQ(screen.count(), 0);
+    EXPECT_EQ(caption.count(), 0);
 }
 
 } // namespace

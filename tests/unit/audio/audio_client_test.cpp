@@ -56,7 +56,7 @@ protected:
         AudioDevice::Options options;
         options.onAudioThread = [] { test::forbidAllocationsOnThisThread(true); };
         client = std::make_unique<AudioClient>(options, nullptr);
-        client->subscribe([this](const OutMessage &m) { messages.push_back(m); });
+        subscription = client->subscribe([this](const OutMessage &m) { messages.push_back(m); });
     }
 
     std::vector<OutMessage> of(Type type) const {
@@ -107,6 +107,7 @@ protected:
     QString path;
     std::unique_ptr<AudioClient> client;
     std::vector<OutMessage> messages;
+    base::Subscription subscription;
     int rate = 0;
     int frames = 0;
 };
@@ -170,7 +171,7 @@ TEST_F(DiskAudio, ConfigurationAndPaddlesBeforeStartWaitThenApplyInOrder) {
     EXPECT_FALSE(client->running());
     EXPECT_EQ(client->backlog().size(), 3u);
     std::vector<KeyerEvent> keyed;
-    client->onKeyer([&](const KeyerEvent &e) { keyed.push_back(e); });
+    const auto keyer = client->onKeyer([&](const KeyerEvent &e) { keyed.push_back(e); });
 
     ASSERT_TRUE(waitFinished(client->start()));
     EXPECT_TRUE(client->backlog().empty());
@@ -238,10 +239,10 @@ TEST_F(DiskAudio, ReplacedAndStoppedPlaysCompleteAndAreFreed) {
 TEST_F(DiskAudio, ListenerRemovedDuringADispatchIsNotCalledWithThatMessage) {
     ASSERT_TRUE(waitFinished(client->start()));
     auto owner = std::make_unique<int>(0);
-    AudioClient::Remover removeLater;
-    client->subscribe([&](const OutMessage &m) {
+    base::Subscription removeLater;
+    const auto first = client->subscribe([&](const OutMessage &m) {
         if (m.type == Type::Done && owner) {
-            removeLater();
+            removeLater.reset();
             owner.reset();
         }
     });

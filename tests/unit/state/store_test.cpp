@@ -106,8 +106,8 @@ TEST_F(StoreTest, ListenersRunInSubscriptionOrderOnEverySetBeforeItReturns) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a:koch", "b", "c", "a:koch", "b", "c"}));
 
     calls.clear();
-    removeB();
-    removeB(); // a second call is harmless
+    removeB.reset();
+    removeB.reset(); // a second end is harmless
     store->set(koch);
     EXPECT_EQ(calls, (std::vector<std::string>{"a:koch", "c"}));
 }
@@ -115,13 +115,12 @@ TEST_F(StoreTest, ListenersRunInSubscriptionOrderOnEverySetBeforeItReturns) {
 TEST_F(StoreTest, ListenersMayUnsubscribeAndSubscribeWhileBeingNotified) {
     auto store = makeStore();
     std::vector<std::string> calls;
-    JsonStore::Unsubscribe removeThird;
-    JsonStore::Unsubscribe removeLate;
+    base::Subscription removeThird;
+    base::Subscription removeLate;
     auto removeFirst = store->subscribe([&] {
         calls.push_back("first");
         if (removeThird) {
-            removeThird(); // removed before its turn: not called this time
-            removeThird = nullptr;
+            removeThird.reset(); // ended before its turn: not called this time
             removeLate = store->subscribe([&] { calls.push_back("late"); });
         }
     });
@@ -151,12 +150,12 @@ TEST_F(StoreTest, AListenerMaySetAgain) {
     EXPECT_EQ(store->get()->value(QStringLiteral("count")), 2);
 }
 
-TEST_F(StoreTest, RemoversOutliveTheStore) {
+TEST_F(StoreTest, SubscriptionsOutliveTheStore) {
     auto store = makeStore();
     int calls = 0;
     auto remove = store->subscribe([&] { ++calls; });
     store.reset();
-    remove();
+    remove.reset();
     EXPECT_EQ(calls, 0);
 }
 

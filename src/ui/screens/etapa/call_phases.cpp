@@ -222,12 +222,10 @@ CallRecogniseModel::CallRecogniseModel(const TrailServices &services,
     nextTimer_.setInterval(rightNextMs);
     connect(&nextTimer_, &QTimer::timeout, this, &CallRecogniseModel::next);
     if (services_.progress)
-        unsubscribe_ = services_.progress->subscribe([this] { emit changed(); });
+        subscription_ = services_.progress->subscribe([this] { emit changed(); });
 }
 
 CallRecogniseModel::~CallRecogniseModel() {
-    if (unsubscribe_)
-        unsubscribe_();
     player_->stop();
 }
 
@@ -323,13 +321,10 @@ CallSendModel::CallSendModel(const TrailServices &services, const curriculum::St
     guide_ = state::itemStats(services_.progressRecord(), stage_.id, text_).tx < 2;
     connect(exercise_, &KeyedTextExercise::result, this, &CallSendModel::onResult);
     if (services_.progress)
-        unsubscribe_ = services_.progress->subscribe([this] { emit changed(); });
+        subscription_ = services_.progress->subscribe([this] { emit changed(); });
 }
 
-CallSendModel::~CallSendModel() {
-    if (unsubscribe_)
-        unsubscribe_();
-}
+CallSendModel::~CallSendModel() = default;
 
 void CallSendModel::setGuide(bool on) {
     if (on == guide_)

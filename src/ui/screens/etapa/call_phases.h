@@ -3,6 +3,7 @@
 // The phases of the personal stages (the learner's callsign or name word): meeting it sign by
 // sign, the speed ladder, telling it from look-alikes, and sending it.
 
+#include "base/listener_list.h"
 #include "ui/keyed/keyed_text_exercise.h"
 #include "ui/models/value_list_model.h"
 #include "ui/trail/echo_drill_model.h"
@@ -207,7 +208,7 @@ private:
     QString text_;
     std::function<void()> moveOn_;
     PhasePlayer *player_;
-    state::ProgressStore::Unsubscribe unsubscribe_;
+    base::Subscription subscription_;
     std::optional<Question> question_;
     int outcome_ = 0;
     int streak_ = 0;
@@ -266,7 +267,7 @@ private:
     QString detail_;
     KeyedTextExercise *exercise_;
     ValueListModel *history_;
-    state::ProgressStore::Unsubscribe unsubscribe_;
+    base::Subscription subscription_;
     QList<SendBadge> badges_;
     bool guide_ = false;
     qint64 openedMs_ = 0;

@@ -48,8 +48,6 @@ ProvaModel::ProvaModel(AppSession &session, state::RandomSource random, Clock cl
 }
 
 ProvaModel::~ProvaModel() {
-    if (unsubscribeKeyer_)
-        unsubscribeKeyer_();
     if (window_)
         window_->removeEventFilter(this);
 }
@@ -101,7 +99,7 @@ void ProvaModel::start() {
         return;
     if (KeyingServices *services = KeyingServices::provided(); services && services->audio()) {
         services->audio()->resetKeyer();
-        unsubscribeKeyer_ = services->audio()->onKeyer([this](const audio::KeyerEvent &event) {
+        keyerSubscription_ = services->audio()->onKeyer([this](const audio::KeyerEvent &event) {
             if (event.kind == audio::KeyerEvent::Kind::Element)
                 addElement(QChar::fromLatin1(event.element));
             else if (event.kind == audio::KeyerEvent::Kind::Char)
@@ -143,10 +141,7 @@ void ProvaModel::endTransmit() {
     if (phase_ != Phase::Transmit)
         return;
     transmitEnd_.stop();
-    if (unsubscribeKeyer_) {
-        unsubscribeKeyer_();
-        unsubscribeKeyer_ = nullptr;
-    }
+    keyerSubscription_.reset();
     setPhase(Phase::Receive);
 }
 

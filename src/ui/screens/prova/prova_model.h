@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/listener_list.h"
 #include "exam/exam.h"
 #include "ui/screens/prova/prova_lists.h"
 
@@ -185,7 +186,7 @@ private:
     QTimer transmitEnd_;
     QTimer pause_;
     std::unique_ptr<audio::TextPlayer> player_;
-    std::function<void()> unsubscribeKeyer_;
+    base::Subscription keyerSubscription_;
 };
 
 } // namespace tonikey::ui
