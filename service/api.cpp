@@ -160,7 +160,7 @@ void Api::write(WriteOp op, Respond respond, bool touchesRanking) {
                    [this, respond = std::move(respond), touchesRanking](bool stored) {
                        if (stored && touchesRanking) {
                            std::unique_lock lock(cacheMutex_);
-                           cache_.at = -1;
+                           cache_.reset();
                        }
                        respond(stored ? ok() : error(503, "storage unavailable"));
                    });
@@ -215,6 +215,25 @@ void Api::postRanking(const Request &r, std::int64_t at, Respond respond) {
     write(std::move(removal), std::move(respond), true);
 }
 
+namespace {
+
+// A row's JSON text up to, not including, its `"me":` member and the closing brace.
+std::string rowText(std::int64_t pos, const RankEntry &e) {
+    json row{{"pos", pos},
+             {"call", optional(e.callsign)},
+             {"name", optional(e.name)},
+             {"score", e.score},
+             {"stages", e.stages},
+             {"accuracy", e.accuracy ? json(roundTo(*e.accuracy, 4)) : json()},
+             {"seconds", e.seconds}};
+    std::string text = row.dump();
+    text.pop_back();
+    text += ",\"me\":";
+    return text;
+}
+
+} // namespace
+
 Response Api::getRanking(std::string_view query, std::int64_t at) {
     const auto id = queryValue(query, "id");
     if (!id || !isInstallId(*id))
@@ -223,48 +242,47 @@ Response Api::getRanking(std::string_view query, std::int64_t at) {
     for (auto &c : me)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
-    // The list is the same for every asker; it is read again at most once a second, and at once
-    // after a change made through this instance.
-    std::vector<RankEntry> rows;
-    std::int64_t total = 0;
-    bool fresh = false;
+    // Read again at most once a second, and at once after a change made through this instance.
+    std::shared_ptr<const RankingCache> cache;
     {
         std::shared_lock lock(cacheMutex_);
-        if (cache_.at >= 0 && at >= cache_.at && at - cache_.at < 1000) {
-            rows = cache_.rows;
-            total = cache_.total;
-            fresh = true;
-        }
+        if (cache_ && cache_->at >= 0 && at >= cache_->at && at - cache_->at < 1000)
+            cache = cache_;
     }
     try {
-        if (!fresh) {
-            rows = backend_.ranking(config_.rankingLimit);
-            total = static_cast<std::int64_t>(rows.size()) < config_.rankingLimit
-                        ? static_cast<std::int64_t>(rows.size())
-                        : backend_.rankedCount();
+        if (!cache) {
+            auto fresh = std::make_shared<RankingCache>();
+            fresh->at = at;
+            fresh->rows = backend_.ranking(config_.rankingLimit);
+            fresh->total = static_cast<std::int64_t>(fresh->rows.size()) < config_.rankingLimit
+                               ? static_cast<std::int64_t>(fresh->rows.size())
+                               : backend_.rankedCount();
+            fresh->texts.reserve(fresh->rows.size());
+            for (std::size_t i = 0; i < fresh->rows.size(); ++i)
+                fresh->texts.push_back(rowText(static_cast<std::int64_t>(i) + 1, fresh->rows[i]));
             std::unique_lock lock(cacheMutex_);
-            cache_ = {at, rows, total};
+            cache_ = fresh;
+            cache = std::move(fresh);
         }
-        json list = json::array();
+        std::string body = "{\"rows\":[";
+        body.reserve(cache->texts.size() * 120 + 64);
         bool meListed = false;
-        auto add = [&](std::int64_t pos, const RankEntry &e) {
-            const bool isMe = e.installId == me;
+        for (std::size_t i = 0; i < cache->rows.size(); ++i) {
+            const bool isMe = cache->rows[i].installId == me;
             meListed = meListed || isMe;
-            list.push_back({{"pos", pos},
-                            {"call", optional(e.callsign)},
-                            {"name", optional(e.name)},
-                            {"score", e.score},
-                            {"stages", e.stages},
-                            {"accuracy", e.accuracy ? json(roundTo(*e.accuracy, 4)) : json()},
-                            {"seconds", e.seconds},
-                            {"me", isMe}});
-        };
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            add(static_cast<std::int64_t>(i) + 1, rows[i]);
-        if (!meListed && total > static_cast<std::int64_t>(rows.size()))
-            if (auto own = backend_.rankOf(me))
-                add(own->first, own->second);
-        return {200, json{{"rows", std::move(list)}, {"total", total}}.dump()};
+            if (i)
+                body += ',';
+            body += cache->texts[i];
+            body += isMe ? "true}" : "false}";
+        }
+        if (!meListed && cache->total > static_cast<std::int64_t>(cache->rows.size()))
+            if (auto own = backend_.rankOf(me)) {
+                if (!cache->rows.empty())
+                    body += ',';
+                body += rowText(own->first, own->second) + "true}";
+            }
+        body += "],\"total\":" + std::to_string(cache->total) + "}";
+        return {200, std::move(body)};
     } catch (const StorageError &) {
         return error(503, "storage unavailable");
     }

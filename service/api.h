@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <shared_mutex>
 #include <string>
 #include <vector>
@@ -64,9 +65,12 @@ private:
     Response adminStats(const Request &r, std::int64_t at);
     void download(std::string_view platform, std::int64_t at, Respond respond);
 
+    // The list is the same for every asker but for `me`: each row is kept as its JSON text
+    // without the closing `"me":...}` part, made once per refresh of the cache.
     struct RankingCache {
         std::int64_t at = -1;
         std::vector<RankEntry> rows;
+        std::vector<std::string> texts;
         std::int64_t total = 0;
     };
 
@@ -78,7 +82,7 @@ private:
     RateLimiter installs_;
     RateLimiter adminAddresses_;
     std::shared_mutex cacheMutex_;
-    RankingCache cache_;
+    std::shared_ptr<const RankingCache> cache_;
 };
 
 // ISO 8601 UTC text with milliseconds.

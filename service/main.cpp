@@ -35,6 +35,7 @@ Options:
   --utc-offset MINUTES          time zone of days and months in the statistics (default -180)
   --rate-address PER_S/BURST    requests per client address (default 20/120; 0 turns it off)
   --rate-install PER_S/BURST    writes per installation (default 0.5/30; 0 turns it off)
+  --rate-admin PER_S/BURST      statistics requests per address (default 0.2/10)
   --max-body BYTES              largest request body (default 16384)
   --trust-proxy                 take the client address from X-Forwarded-For
   --access-log PATH|-|off       one JSON line per request (default -: standard output)
@@ -131,6 +132,8 @@ int main(int argc, char **argv) {
             api.perAddress = parseRate(value());
         else if (a == "--rate-install")
             api.perInstall = parseRate(value());
+        else if (a == "--rate-admin")
+            api.adminPerAddress = parseRate(value());
         else if (a == "--max-body")
             server.maxBody = static_cast<std::size_t>(number(64, 1 << 20));
         else if (a == "--trust-proxy")

@@ -5,14 +5,22 @@
 #include "pool.h"
 #include "storage.h"
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace tonikey::service {
 namespace {
 
 constexpr int schemaVersion = 1;
+// Measuring switch: TONIKEY_SQLITE_SYNC=normal trades the power-cut guarantee for fewer flushes
+// (answered writes still survive a crash of the process).
+const bool synchronousFull = [] {
+    const char *v = std::getenv("TONIKEY_SQLITE_SYNC");
+    return !(v && std::string_view(v) == "normal");
+}();
 
 const char *const schemaV1 = R"sql(
 CREATE TABLE installs (
@@ -83,7 +91,7 @@ public:
         sqlite3_busy_timeout(db_, 10000);
         exec("PRAGMA journal_mode=WAL");
         // Every answered write must survive a crash of the process or of the machine.
-        exec("PRAGMA synchronous=FULL");
+        exec(synchronousFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     }
     ~Db() {
         statements_.clear();

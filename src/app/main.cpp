@@ -86,6 +86,9 @@ int main(int argc, char *argv[]) {
         break;
     }
 
+    // The service address goes to the clients through the environment, as tests point them.
+    if (!options.serviceUrl.isEmpty())
+        qputenv("TONIKEY_SERVICE_URL", options.serviceUrl.toUtf8());
     int status = 0;
     {
         // Made before the views and closed after them: the notice and the card read it to the end.

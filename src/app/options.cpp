@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <QCommandLineParser>
+#include <QUrl>
 #include <tonikey/buildconfig.h>
 
 namespace tonikey::app {
@@ -18,7 +19,12 @@ ParsedOptions parseOptions(const QStringList &arguments) {
     const QCommandLineOption exitAfterFirstFrame(
         "exit-after-first-frame", "Quit as soon as the window has shown its first frame (used to "
                                   "measure start-up time).");
-    parser.addOptions({help, version, dataDir, exitAfterFirstFrame});
+    const QCommandLineOption serviceUrl(
+        "service-url",
+        "Talk to the online service at URL (ending in /api) instead of the built-in address, "
+        "for example http://127.0.0.1:8080/api for a local tonikey-service.",
+        "URL");
+    parser.addOptions({help, version, dataDir, exitAfterFirstFrame, serviceUrl});
 
     ParsedOptions result;
     if (!parser.parse(arguments)) {
@@ -52,6 +58,16 @@ ParsedOptions parseOptions(const QStringList &arguments) {
         return result;
     }
     options.exitAfterFirstFrame = parser.isSet(exitAfterFirstFrame);
+    options.serviceUrl = parser.value(serviceUrl);
+    if (!options.serviceUrl.isEmpty()) {
+        const QUrl url(options.serviceUrl, QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http") ||
+            url.host().isEmpty()) {
+            result.output = QStringLiteral("--service-url needs an http or https address\n");
+            result.exitCode = 2;
+            return result;
+        }
+    }
     result.options = options;
     return result;
 }

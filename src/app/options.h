@@ -9,6 +9,7 @@ namespace tonikey::app {
 struct Options {
     QString dataDir; // empty: the platform's app data folder
     bool exitAfterFirstFrame = false;
+    QString serviceUrl; // empty: the build setting (or TONIKEY_SERVICE_URL)
 };
 
 struct ParsedOptions {

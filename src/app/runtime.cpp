@@ -7,6 +7,7 @@
 #include "ui/engine.h"
 #include "ui/fonts.h"
 #include "ui/shell/host_links.h"
+#include "ui/shell/online_session.h"
 
 #include <QQuickWindow>
 
@@ -19,7 +20,10 @@ Runtime::Runtime(const QString &dataDir, audio::AudioClient *audio)
 Runtime::Runtime(state::OpenedStorage storage, audio::AudioClient *audio)
     : services_(std::move(storage), audio),
       keying_(&services_.audio(), &services_.timeline(), &services_.learner().settings()),
-      session_(services_.learner(), &services_.paddles(), &services_.timeline()) {
+      session_(services_.learner(), &services_.paddles(), &services_.timeline()),
+      online_({services_.learner().settings(), services_.learner().progress(), session_.examStore(),
+               services_.storage(), sessionArea_},
+              services::ServiceClient::defaultBaseUrl(), true) {
     // A closed update notice lasts for one run only.
     services_.storage().remove(QStringLiteral("cw.update.dismissed"));
     static const bool fontsRegistered = (ui::registerFonts(), true);
@@ -28,7 +32,10 @@ Runtime::Runtime(state::OpenedStorage storage, audio::AudioClient *audio)
     ui::HostLinks::provide([](const QString &url) { return host::openUrl(url).error; });
     ui::KeyingServices::provide(&keying_);
     ui::AppSession::provide(&session_);
+    ui::OnlineSession::provide(&online_);
     QObject::connect(&services_, &AppServices::sessionReset, &session_, &ui::AppSession::reload);
+    QObject::connect(&services_, &AppServices::sessionReset, &online_,
+                     [this] { online_.ranking().cache().reload(); });
     ui::prepareEngine(engine_);
 }
 
@@ -37,9 +44,22 @@ Runtime::~Runtime() {
     const auto roots = engine_.rootObjects();
     for (QObject *root : roots)
         delete root;
+    ui::OnlineSession::provide(nullptr);
     ui::AppSession::provide(nullptr);
     ui::KeyingServices::provide(nullptr);
     ui::HostLinks::provide({});
+}
+
+void Runtime::startOnlineServices() {
+    if (window_) {
+        QObject::connect(window_, &QWindow::visibleChanged, &online_,
+                         [this](bool visible) { online_.setVisible(visible); });
+        QObject::connect(window_, &QWindow::visibilityChanged, &online_,
+                         [this](QWindow::Visibility v) {
+                             online_.setVisible(v != QWindow::Hidden && v != QWindow::Minimized);
+                         });
+    }
+    online_.start();
 }
 
 QString Runtime::storageWarning() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_services.h"
+#include "services/online_services.h"
 #include "ui/keyed/keying_services.h"
 #include "ui/shell/app_session.h"
 
@@ -30,6 +31,10 @@ public:
     AppServices &services() { return services_; }
     const AppServices &services() const { return services_; }
     ui::AppSession &session() { return session_; }
+    services::OnlineServices &online() { return online_; }
+    // Usage reports, ranking synchronisation and the survey; main() starts them once the window
+    // shows (tools and tests that only look at screens do not).
+    void startOnlineServices();
     QQuickWindow *window() const { return window_; }
     QQmlEngine &engine() { return engine_; }
     // Why nothing will be kept after this run, or empty.
@@ -39,6 +44,8 @@ private:
     AppServices services_;
     ui::KeyingServices keying_;
     ui::AppSession session_;
+    state::MemoryStorage sessionArea_; // what lasts one run only: the administrator key
+    services::OnlineServices online_;
     QQmlApplicationEngine engine_;
     QQuickWindow *window_ = nullptr;
 };

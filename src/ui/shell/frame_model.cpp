@@ -2,6 +2,7 @@
 
 #include "state/mastery.h"
 #include "ui/shell/app_session.h"
+#include "ui/shell/online_session.h"
 
 #include <QVariantMap>
 
@@ -35,6 +36,7 @@ FrameModel::FrameModel(QObject *parent) : FrameModel(AppSession::current(), pare
 FrameModel::FrameModel(AppSession &session, QObject *parent) : QObject(parent), session_(&session) {
     connect(&session, &AppSession::recordsChanged, this, &FrameModel::refresh);
     connect(&session, &AppSession::routeChanged, this, &FrameModel::refresh);
+    connect(&OnlineSession::current(), &OnlineSession::rankingChanged, this, &FrameModel::refresh);
     connect(&session, &AppSession::rebuilt, this, [this] {
         toolsChoice_.reset();
         refresh();
@@ -102,8 +104,12 @@ void FrameModel::refresh() {
     examOpen_ = state::isExamOpen(settings, trail_, progress);
     brandCaption_ = ui::brandCaption(settings);
     choice_ = chooseScreen(session_->route(), trail_, adminVisible_);
+    const auto &cache = OnlineSession::current().services().ranking().cache().value();
+    const auto mine = cache.mine();
+    const QString rankingHint =
+        mine ? rankingPlaceHint(mine->pos, int(cache.rows.size())) : QString();
     entries_ = sidebarEntries({trail_, settings, progress, session_->exam().certificate.has_value(),
-                               examOpen_, adminVisible_, toolsOpen(), choice_, QString()});
+                               examOpen_, adminVisible_, toolsOpen(), choice_, rankingHint});
 
     const auto announce = [this](bool changed, void (FrameModel::*signal)()) {
         if (changed)

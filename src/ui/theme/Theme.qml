@@ -20,6 +20,11 @@ QtObject {
     readonly property color bad: "#fb7185"
     // Text on amber surfaces (primary buttons, active icon tiles).
     readonly property color textOnAmber: "#1a1206"
+    readonly property color amberSoft: Qt.rgba(1.0, 0.71, 0.28, 0.08)
+    readonly property color gold: "#ffd166"
+    readonly property color silver: "#c7d0dc"
+    readonly property color bronze: "#e0915a"
+    readonly property color violet: "#a78bfa"
     // The sidebar column, over the page backdrop.
     readonly property color sidebar: Qt.rgba(0.04, 0.055, 0.08, 0.78)
     readonly property color sidebarSolid: "#0a0e14"

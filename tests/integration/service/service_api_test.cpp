@@ -124,8 +124,9 @@ TEST_P(ServiceTest, EveryEndpointAnswersItsMainPath) {
 }
 
 TEST_P(ServiceTest, DownloadsAreCountedPerPlatformAndRedirected) {
-    auto svcWithLinks = start({"--download", "linux=https://tonikey.com.br/tonikey.deb",
-                               "--download", "macos=https://tonikey.com.br/tonikey.dmg"});
+    auto svcWithLinks =
+        start({"--download", "linux=https://tonikey.com.br/tonikey.deb", "--download",
+               "macos=https://tonikey.com.br/tonikey.dmg", "--rate-admin", "0"});
     service_ = std::move(svcWithLinks);
     for (int i = 0; i < 3; ++i) {
         const auto r = svc().request("GET", "/download/linux", {}, at(base - i * day));

@@ -100,7 +100,7 @@ TEST(ScreenChoiceTest, EveryRouteTheFrameCannotShowFallsBackToTheTrailOverview) 
     const Case cases[] = {
         {"trilha", "", withCall, false},          {"sem-tela", "", withCall, false},
         {"admin", "", withCall, false},           {"etapa", "indicativo", noCall, false},
-        {"etapa", "nao-existe", withCall, false}, {"ranking", "", withCall, false},
+        {"etapa", "nao-existe", withCall, false}, {"progresso", "", withCall, false},
     };
     for (const Case &c : cases) {
         const ScreenChoice choice = chooseScreen(
