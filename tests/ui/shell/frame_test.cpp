@@ -96,11 +96,12 @@ TEST(ScreenChoiceTest, EveryRouteTheFrameCannotShowFallsBackToTheTrailOverview) 
         const QList<Stage> &trail;
         bool admin;
     };
-    // Screens not built yet (the stage runner among them) show the trail overview as well.
+    // Unknown screens, the administrator's screen for anyone else and unknown stages show the
+    // trail overview.
     const Case cases[] = {
         {"trilha", "", withCall, false},          {"sem-tela", "", withCall, false},
         {"admin", "", withCall, false},           {"etapa", "indicativo", noCall, false},
-        {"etapa", "nao-existe", withCall, false}, {"progresso", "", withCall, false},
+        {"etapa", "nao-existe", withCall, false},
     };
     for (const Case &c : cases) {
         const ScreenChoice choice = chooseScreen(
