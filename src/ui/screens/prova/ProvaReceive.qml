@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Tonikey
 
-// Part 2: one sentence played at 15, 10 and 5 PPM while the learner writes the copy.
+// The copy part of the exam: one sentence played at 15, 10 and 5 PPM while the learner writes the copy.
 Column {
     id: part
     required property ProvaModel model

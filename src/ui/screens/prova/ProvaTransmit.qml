@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tonikey
 
-// Part 1: the sentence keyed letter by letter, with no way back.
+// The transmission part of the exam: the sentence keyed letter by letter, with no way back.
 Column {
     id: part
     required property ProvaModel model
