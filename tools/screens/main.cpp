@@ -130,8 +130,11 @@ int main(int argc, char *argv[]) {
                        "Type.method:number (repeatable, in order)."),
         QStringLiteral("CALL"));
     parser.addOptions({profileOpt, routeOpt, sizeOpt, outOpt, settleOpt, listOpt, exportOpt});
+    const QCommandLineOption surveyOpt(QStringLiteral("survey"),
+                                       QStringLiteral("Open the monthly survey over the screen."));
     parser.addOption(updateOpt);
     parser.addOption(invokeOpt);
+    parser.addOption(surveyOpt);
     // Parsed before the application exists: listing and exporting need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -176,6 +179,9 @@ int main(int argc, char *argv[]) {
     if (!settleOk || settle < 0)
         return fail(QStringLiteral("--settle must be a number of milliseconds"));
 
+    // Pictures report nothing: answers and logins go to a closed port unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("TONIKEY_SERVICE_URL"))
+        qputenv("TONIKEY_SERVICE_URL", "http://127.0.0.1:9/api");
     QGuiApplication app(argc, argv);
     tonikey::ui::UpdateState updateState(nullptr);
     if (parser.isSet(updateOpt)) {
@@ -225,6 +231,8 @@ int main(int argc, char *argv[]) {
         item->setParent(window);
     }
 
+    if (parser.isSet(surveyOpt))
+        runtime.online().survey().openNow();
     window->resize(*size);
     window->show();
 
