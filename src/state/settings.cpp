@@ -52,7 +52,8 @@ Settings clampedToRanges(Settings s) {
     s.effectiveWpm = std::clamp(s.effectiveWpm, 3.0, s.listenWpm);
     s.toneHz = std::clamp(s.toneHz, 300.0, 1000.0);
     s.volume = std::clamp(s.volume, 0.0, 1.0);
-    if (s.mode != QLatin1StringView("A") && s.mode != QLatin1StringView("B"))
+    if (s.mode != QLatin1StringView("A") && s.mode != QLatin1StringView("B") &&
+        s.mode != QLatin1StringView("S"))
         s.mode = Settings{}.mode;
     s.charGapUnits = std::clamp(s.charGapUnits, 1.5, 3.5);
     s.wordGapUnits = std::clamp(s.wordGapUnits, 4.0, 9.0);
