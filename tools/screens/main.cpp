@@ -134,7 +134,11 @@ int main(int argc, char *argv[]) {
                                        QStringLiteral("Open the monthly survey over the screen."));
     parser.addOption(updateOpt);
     parser.addOption(invokeOpt);
+    const QCommandLineOption adminOpt(
+        QStringLiteral("admin"), QStringLiteral("Run as the administrator, signed in with the key "
+                                                "in TONIKEY_ADMIN_KEY when it is set."));
     parser.addOption(surveyOpt);
+    parser.addOption(adminOpt);
     // Parsed before the application exists: listing and exporting need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -216,7 +220,12 @@ int main(int argc, char *argv[]) {
     auto storage = std::make_unique<tonikey::state::MemoryStorage>();
     tonikey::fixtures::seedProfile(profile, *storage);
     storage->set(QStringLiteral("cw.route"), QJsonDocument(*route).toJson(QJsonDocument::Compact));
+    if (parser.isSet(adminOpt))
+        tonikey::fixtures::setCallsign(*storage, QString::fromUtf8(tonikey::build::adminCallsign));
     tonikey::app::Runtime runtime(tonikey::state::OpenedStorage{std::move(storage), {}});
+    if (parser.isSet(adminOpt) && !qEnvironmentVariableIsEmpty("TONIKEY_ADMIN_KEY"))
+        runtime.online().sessionArea().set(QStringLiteral("cw.admin.key"),
+                                           qgetenv("TONIKEY_ADMIN_KEY"));
     QString error;
     QQuickWindow *window = runtime.load(&error);
     if (!window)
