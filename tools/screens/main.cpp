@@ -130,8 +130,15 @@ int main(int argc, char *argv[]) {
                        "Type.method:number (repeatable, in order)."),
         QStringLiteral("CALL"));
     parser.addOptions({profileOpt, routeOpt, sizeOpt, outOpt, settleOpt, listOpt, exportOpt});
+    const QCommandLineOption surveyOpt(QStringLiteral("survey"),
+                                       QStringLiteral("Open the monthly survey over the screen."));
     parser.addOption(updateOpt);
     parser.addOption(invokeOpt);
+    const QCommandLineOption adminOpt(
+        QStringLiteral("admin"), QStringLiteral("Run as the administrator, signed in with the key "
+                                                "in TONIKEY_ADMIN_KEY when it is set."));
+    parser.addOption(surveyOpt);
+    parser.addOption(adminOpt);
     // Parsed before the application exists: listing and exporting need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -176,6 +183,9 @@ int main(int argc, char *argv[]) {
     if (!settleOk || settle < 0)
         return fail(QStringLiteral("--settle must be a number of milliseconds"));
 
+    // Pictures report nothing: answers and logins go to a closed port unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("TONIKEY_SERVICE_URL"))
+        qputenv("TONIKEY_SERVICE_URL", "http://127.0.0.1:9/api");
     QGuiApplication app(argc, argv);
     tonikey::ui::UpdateState updateState(nullptr);
     if (parser.isSet(updateOpt)) {
@@ -210,7 +220,12 @@ int main(int argc, char *argv[]) {
     auto storage = std::make_unique<tonikey::state::MemoryStorage>();
     tonikey::fixtures::seedProfile(profile, *storage);
     storage->set(QStringLiteral("cw.route"), QJsonDocument(*route).toJson(QJsonDocument::Compact));
+    if (parser.isSet(adminOpt))
+        tonikey::fixtures::setCallsign(*storage, QString::fromUtf8(tonikey::build::adminCallsign));
     tonikey::app::Runtime runtime(tonikey::state::OpenedStorage{std::move(storage), {}});
+    if (parser.isSet(adminOpt) && !qEnvironmentVariableIsEmpty("TONIKEY_ADMIN_KEY"))
+        runtime.online().sessionArea().set(QStringLiteral("cw.admin.key"),
+                                           qgetenv("TONIKEY_ADMIN_KEY"));
     QString error;
     QQuickWindow *window = runtime.load(&error);
     if (!window)
@@ -225,6 +240,8 @@ int main(int argc, char *argv[]) {
         item->setParent(window);
     }
 
+    if (parser.isSet(surveyOpt))
+        runtime.online().survey().openNow();
     window->resize(*size);
     window->show();
 
