@@ -47,21 +47,27 @@ std::optional<QSize> parseSize(const QString &text) {
     return QSize(match.captured(1).toInt(), match.captured(2).toInt());
 }
 
-// "Type.method" or "Type.method:number": calls the method of the first object of that class in
-// the window, converting the number to the parameter's type (an enum takes its value). How a
-// screen is shown in a state its records alone do not open in (a phase, an open menu).
+// "Type.method", "Type.method:number" or "Type.method:'text'": calls the method of the first
+// object of that class in the window, converting the number to the parameter's type (an enum
+// takes its value). How a screen is shown in a state its records alone do not open in (a phase,
+// an open menu, a text typed).
 bool invoke(QQuickWindow *window, const QString &call) {
     const qsizetype dot = call.indexOf(u'.');
     if (dot <= 0)
         return false;
     const QString type = call.left(dot);
     QString method = call.mid(dot + 1);
-    std::optional<int> argument;
+    std::optional<QVariant> argument;
     if (const qsizetype colon = method.indexOf(u':'); colon > 0) {
-        bool ok = false;
-        argument = method.mid(colon + 1).toInt(&ok);
-        if (!ok)
-            return false;
+        const QString given = method.mid(colon + 1);
+        if (given.size() >= 2 && given.startsWith(u'\'') && given.endsWith(u'\'')) {
+            argument = given.mid(1, given.size() - 2);
+        } else {
+            bool ok = false;
+            argument = given.toInt(&ok);
+            if (!ok)
+                return false;
+        }
         method = method.left(colon);
     }
     for (QObject *object : window->findChildren<QObject *>()) {
@@ -75,7 +81,7 @@ bool invoke(QQuickWindow *window, const QString &call) {
                 continue;
             if (!argument)
                 return m.invoke(object, Qt::DirectConnection);
-            QVariant value(*argument);
+            QVariant value = *argument;
             const QMetaType parameter = m.parameterMetaType(0);
             if (!(parameter.flags() & QMetaType::IsEnumeration) && !value.convert(parameter))
                 return false;
