@@ -48,11 +48,12 @@ Item {
             radius: 1.5
             color: Theme.amber
             opacity: root.state_ !== "current" ? 0 : underline.lit ? 1 : 0.15
+            // Five blinks to point at the sign to key, then it rests lit.
             Blinker {
                 id: underline
                 running: root.state_ === "current" && root.Window.active
                 interval: 530
-                blinks: 10
+                blinks: 5
             }
         }
         MorseGlyph {

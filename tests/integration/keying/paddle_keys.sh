@@ -15,7 +15,8 @@ sqlite3 "$profile/storage.sqlite3" \
 pid=$!
 trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf "$profile"' EXIT
 
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tonikey$' | head -n1)
+. "$(dirname "$0")/../window.sh"
+win=$(find_window)
 [ -n "$win" ] || { echo "no window"; cat "$profile/app.log"; exit 1; }
 xdotool windowfocus --sync "$win"
 sleep 0.5

@@ -107,13 +107,13 @@ Rectangle {
                     color: Theme.amber
                     radius: 2
                     opacity: caret.lit ? 1 : 0
-                    // Blinks while the learner is at it, and stands still ten seconds after the
+                    // Blinks while the learner is at it, and stands still five seconds after the
                     // text last changed, as desktop carets do.
                     Blinker {
                         id: caret
                         running: panel.Window.active
                         interval: 500
-                        blinks: 10
+                        blinks: 5
                     }
                 }
             }
