@@ -70,8 +70,11 @@ public:
 
     // Remembered and posted; the last configuration given before start is applied first at start.
     void configure(const KeyerConfig &config);
-    // Starts the audio (without waiting) and presses or releases the paddle of '.' or '-'.
+    // Starts the audio (without waiting) and presses or releases the paddle of '.' or '-'. `at`
+    // is when the key event happened: once the audio runs, the change takes effect at the sample
+    // rendering at that moment plus keyLatencyFrames(), so every edge has the same latency.
     void paddle(char element, bool down);
+    void paddle(char element, bool down, std::chrono::steady_clock::time_point at);
     Q_INVOKABLE void paddle(const QString &element, bool down);
     Q_INVOKABLE void resetKeyer();
 
@@ -88,6 +91,8 @@ public:
     int sampleRate() const { return device_ ? device_->format().sampleRate : 0; }
     int bufferFrames() const { return device_ ? device_->format().bufferFrames : 0; }
     QString driver() const;
+    // The constant delay of a key edge behind its key event: one device block.
+    int keyLatencyFrames() const { return bufferFrames(); }
 
     // Messages waiting for the device to exist, in posting order.
     const std::vector<InMessage> &backlog() const { return backlog_; }
@@ -107,6 +112,8 @@ public:
     // In mode 'S', the decoder that turns the key's edges into the keyer's events.
     const StraightKeyInput &straightKey() const { return *straight_; }
     StraightKeyInput &straightKey() { return *straight_; }
+    // The device's block clock; none before start.
+    const BlockClock *blockClock() const { return device_ ? &device_->clock() : nullptr; }
 
 signals:
     void runningChanged();
