@@ -81,20 +81,39 @@ Rectangle {
                             id: word
                             active: wordSlot.y >= paper.contentY - wordSlot.margin
                                     && wordSlot.y <= paper.contentY + paper.height + wordSlot.margin
-                            sourceComponent: Row {
-                                // 14 px of Flow spacing plus this make the 30 px between words.
-                                rightPadding: 16
-                                Repeater {
-                                    model: wordSlot.letters
-                                    delegate: LivreCharButton {
-                                        required property int entryIndex
-                                        required ch
-                                        required pattern
-                                        required typed
-                                        required unreadable
-                                        required tooltip
-                                        fresh: entryIndex === panel.model.freshIndex
-                                        onClicked: panel.model.playEntry(entryIndex)
+                            sourceComponent: Item {
+                                implicitWidth: characters.implicitWidth
+                                implicitHeight: characters.implicitHeight
+                                // The glows first, beneath every character of the word: drawn
+                                // one after another they are drawn together.
+                                Row {
+                                    Repeater {
+                                        model: letterRepeater.count
+                                        delegate: LivreCharGlow {
+                                            required property int index
+                                            button: letterRepeater.count > index
+                                                    ? letterRepeater.itemAt(index) as LivreCharButton
+                                                    : null
+                                        }
+                                    }
+                                }
+                                Row {
+                                    id: characters
+                                    // 14 px of Flow spacing plus this make the 30 px between words.
+                                    rightPadding: 16
+                                    Repeater {
+                                        id: letterRepeater
+                                        model: wordSlot.letters
+                                        delegate: LivreCharButton {
+                                            required property int entryIndex
+                                            required ch
+                                            required pattern
+                                            required typed
+                                            required unreadable
+                                            required tooltip
+                                            fresh: entryIndex === panel.model.freshIndex
+                                            onClicked: panel.model.playEntry(entryIndex)
+                                        }
                                     }
                                 }
                             }
