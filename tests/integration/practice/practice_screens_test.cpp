@@ -213,8 +213,15 @@ TEST_F(Practice, referenciaClickOnACardPlaysItsSign) {
          R"({"screen":"referencia"})");
     auto *model = window->findChild<tonikey::ui::ReferenciaModel *>();
     ASSERT_NE(model, nullptr) << "the reference charts are not shown";
-    QQuickItem *card = findItem(window->contentItem(), QStringLiteral("referenceCard-K"));
-    ASSERT_NE(card, nullptr);
+    // The screen is built behind the first frame, so its cards may come after its model.
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            card = findItem(window->contentItem(), QStringLiteral("referenceCard-K"));
+            return card != nullptr;
+        },
+        10000))
+        << "the K card is not shown";
     QTest::qWait(600); // the screen's entrance has settled
     const QPointF centre = card->mapToGlobal(QPointF(card->width() / 2, card->height() / 2));
     ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(int(centre.x())),
