@@ -13,7 +13,7 @@ T.AbstractButton {
     property string tooltip
     property bool fresh: false
 
-    readonly property color ink: unreadable ? Theme.bad : typed ? "#a5f3e6" : "#fff4e0"
+    readonly property color ink: unreadable ? Theme.bad : typed ? Theme.cyanPale : Theme.warmWhite
 
     focusPolicy: Qt.NoFocus
     implicitWidth: Math.max(letter.implicitWidth, glyph.implicitWidth) + 6
@@ -32,7 +32,7 @@ T.AbstractButton {
             width: letter.paintedWidth + 2 * spread
             height: letter.paintedHeight * 0.5 + 2 * spread
             cornerRadius: height / 2
-            color: button.unreadable ? Theme.badGlow : Qt.rgba(1.0, 0.71, 0.28, 0.11)
+            color: button.unreadable ? Theme.badGlow : Theme.tint(Theme.amber, 0.11)
         }
         ThemedText {
             id: letter
@@ -62,6 +62,6 @@ T.AbstractButton {
         alwaysRunToEnd: true
         NumberAnimation { target: button; property: "scale"; from: 1.25; to: 1; duration: 400; easing.type: Easing.OutCubic }
         NumberAnimation { target: lift; property: "y"; from: -6; to: 0; duration: 400; easing.type: Easing.OutCubic }
-        ColorAnimation { target: letter; property: "color"; from: "#ffffff"; to: button.ink; duration: 400 }
+        ColorAnimation { target: letter; property: "color"; from: Theme.white; to: button.ink; duration: 400 }
     }
 }

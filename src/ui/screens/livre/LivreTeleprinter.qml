@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as C
 import Tonikey
@@ -11,8 +12,8 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 36
     radius: Theme.radius
-    color: Qt.rgba(1, 0.71, 0.28, 0.035)
-    border.color: Qt.rgba(1, 0.71, 0.28, 0.18)
+    color: Theme.tint(Theme.amber, 0.035)
+    border.color: Theme.tint(Theme.amber, 0.18)
 
     Column {
         id: column
