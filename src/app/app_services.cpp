@@ -9,7 +9,7 @@ namespace tonikey::app {
 audio::KeyerConfig keyerConfigOf(const state::Settings &s) {
     audio::KeyerConfig config;
     config.wpm = s.keyerWpm;
-    config.mode = s.mode == QLatin1String("A") ? 'A' : 'B';
+    config.mode = s.mode == QLatin1String("A") ? 'A' : s.mode == QLatin1String("S") ? 'S' : 'B';
     config.charGapUnits = s.charGapUnits;
     config.wordGapUnits = s.wordGapUnits;
     config.toneHz = s.toneHz;

@@ -118,6 +118,8 @@ int main(int argc, char *argv[]) {
             quitAfterFirstFrame(window);
         if (const auto failure = runtime.show())
             std::fprintf(stderr, "%s\n", qPrintable(*failure));
+        // Usage reports, the ranking and the survey start with the window that shows them.
+        runtime.startOnlineServices();
 
         status = QGuiApplication::exec();
     }

@@ -48,6 +48,10 @@ std::optional<DecodedEntry> ElementDecoder::push(const KeyerEvent &event) {
             return std::nullopt;
         output_.append(DecodedEntry{space, QString(), false});
         return output_.constLast();
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+        // Straight-key edges carry no element; they are decoded from their timing elsewhere.
+        return std::nullopt;
     }
     return std::nullopt;
 }

@@ -4,9 +4,10 @@ namespace tonikey::services {
 
 OnlineServices::OnlineServices(Records r, QString baseUrl, bool allowed, QObject *parent)
     : QObject(parent), settings_(r.settings), sessionArea_(r.sessionArea),
-      client_(std::move(baseUrl), allowed), usage_(client_, r.settings, r.storage),
-      ranking_(client_, r.settings, r.progress, r.exam, r.storage),
-      survey_(client_, r.settings, r.storage) {}
+      client_(std::move(baseUrl), allowed), installation_(r.storage),
+      usage_(client_, installation_, r.settings),
+      ranking_(client_, installation_, r.settings, r.progress, r.exam, r.storage),
+      survey_(client_, installation_, r.settings, r.storage) {}
 
 void OnlineServices::start() {
     if (started_)

@@ -33,6 +33,7 @@ public:
     void setVisible(bool visible);
 
     ServiceClient &client() { return client_; }
+    InstallationId &installation() { return installation_; }
     RankingSync &ranking() { return ranking_; }
     Survey &survey() { return survey_; }
     UsageReporter &usage() { return usage_; }
@@ -43,6 +44,7 @@ private:
     state::SettingsStore &settings_;
     state::KeyValueStorage &sessionArea_;
     ServiceClient client_;
+    InstallationId installation_;
     UsageReporter usage_;
     RankingSync ranking_;
     Survey survey_;

@@ -6,11 +6,12 @@
 
 namespace tonikey::services {
 
-RankingSync::RankingSync(ServiceClient &client, state::SettingsStore &settings,
-                         state::ProgressStore &progress, state::ExamStore &exam,
-                         state::KeyValueStorage &storage, Timing timing, QObject *parent)
-    : QObject(parent), client_(client), settings_(settings), progress_(progress), exam_(exam),
-      storage_(storage),
+RankingSync::RankingSync(ServiceClient &client, InstallationId &installation,
+                         state::SettingsStore &settings, state::ProgressStore &progress,
+                         state::ExamStore &exam, state::KeyValueStorage &storage, Timing timing,
+                         QObject *parent)
+    : QObject(parent), client_(client), installation_(installation), settings_(settings),
+      progress_(progress), exam_(exam), storage_(storage),
       cache_(std::make_unique<RankingCacheStore>(storage, QString(rankingCacheKey))) {
     debounce_.setSingleShot(true);
     debounce_.setInterval(timing.debounceMs);
@@ -44,7 +45,7 @@ void RankingSync::submit(Done done) {
         return answer(false);
     const RankingScore sc = score();
     QJsonObject body;
-    body.insert(u"installId", installationId(storage_));
+    body.insert(u"installId", installation_.value());
     body.insert(u"callsign", s.myCall.isEmpty() ? QJsonValue() : QJsonValue(s.myCall));
     body.insert(u"name", first.isEmpty() ? QJsonValue() : QJsonValue(first));
     body.insert(u"score", double(sc.score));
@@ -57,8 +58,10 @@ void RankingSync::submit(Done done) {
         return answer(true);
     client_.post(QStringLiteral("/ranking"), text,
                  [this, text, done = std::move(done)](const ServiceReply &reply) {
-                     if (reply.ok())
+                     if (reply.ok()) {
                          lastSent_ = text;
+                         installation_.keep();
+                     }
                      if (done)
                          done(reply.ok());
                  });
@@ -72,7 +75,7 @@ void RankingSync::remove(std::function<void()> done) {
     }
     lastSent_.clear();
     QJsonObject body;
-    body.insert(u"installId", installationId(storage_));
+    body.insert(u"installId", installation_.value());
     body.insert(u"remove", true);
     client_.post(QStringLiteral("/ranking"), body, [done = std::move(done)](const ServiceReply &) {
         if (done)
@@ -81,7 +84,7 @@ void RankingSync::remove(std::function<void()> done) {
 }
 
 void RankingSync::fetch(Done done) {
-    const QString id = QString::fromLatin1(QUrl::toPercentEncoding(installationId(storage_)));
+    const QString id = QString::fromLatin1(QUrl::toPercentEncoding(installation_.value()));
     client_.get(QStringLiteral("/ranking?id=") + id,
                 [this, done = std::move(done)](const ServiceReply &reply) {
                     bool ok = false;

@@ -27,13 +27,13 @@ public:
     };
     using Done = std::function<void(bool)>;
 
-    RankingSync(ServiceClient &client, state::SettingsStore &settings,
+    RankingSync(ServiceClient &client, InstallationId &installation, state::SettingsStore &settings,
                 state::ProgressStore &progress, state::ExamStore &exam,
                 state::KeyValueStorage &storage, Timing timing, QObject *parent = nullptr);
-    RankingSync(ServiceClient &client, state::SettingsStore &settings,
+    RankingSync(ServiceClient &client, InstallationId &installation, state::SettingsStore &settings,
                 state::ProgressStore &progress, state::ExamStore &exam,
                 state::KeyValueStorage &storage, QObject *parent = nullptr)
-        : RankingSync(client, settings, progress, exam, storage, Timing{}, parent) {}
+        : RankingSync(client, installation, settings, progress, exam, storage, Timing{}, parent) {}
     ~RankingSync() override;
 
     RankingCacheStore &cache() { return *cache_; }
@@ -60,6 +60,7 @@ signals:
 
 private:
     ServiceClient &client_;
+    InstallationId &installation_;
     state::SettingsStore &settings_;
     state::ProgressStore &progress_;
     state::ExamStore &exam_;

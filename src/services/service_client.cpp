@@ -59,16 +59,39 @@ void ServiceClient::watch(QNetworkReply *reply, const QString &path, Callback do
     });
 }
 
-QString installationId(state::KeyValueStorage &storage) {
-    static const QString key = QStringLiteral("cw.install.id");
-    if (auto stored = storage.get(key)) {
-        const QString text = QString::fromUtf8(*stored).trimmed();
-        if (!QUuid::fromString(text).isNull())
-            return text;
+InstallationId::Stored InstallationId::readStored() {
+    if (!stored_.isEmpty())
+        return Stored::Yes;
+    QByteArray text;
+    switch (storage_.read(QString(state::installIdKey), text)) {
+    case state::KeyValueStorage::ReadStatus::Found: {
+        const QString id = QString::fromUtf8(text).trimmed();
+        if (QUuid::fromString(id).isNull())
+            return Stored::No; // not an identifier: replaced like a missing one
+        stored_ = id;
+        return Stored::Yes;
     }
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    storage.set(key, id.toUtf8());
-    return id;
+    case state::KeyValueStorage::ReadStatus::Absent:
+        return Stored::No;
+    case state::KeyValueStorage::ReadStatus::Failed:
+        break;
+    }
+    return Stored::Unknown;
+}
+
+QString InstallationId::value() {
+    if (readStored() == Stored::Yes)
+        return stored_;
+    if (made_.isEmpty())
+        made_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return made_;
+}
+
+void InstallationId::keep() {
+    if (made_.isEmpty() || readStored() != Stored::No)
+        return;
+    if (storage_.set(QString(state::installIdKey), made_.toUtf8()))
+        stored_ = made_;
 }
 
 QString platformName() {

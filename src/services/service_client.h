@@ -58,8 +58,28 @@ private:
     int sent_ = 0;
 };
 
-// The installation identifier under cw.install.id, created and stored on first use.
-QString installationId(state::KeyValueStorage &storage);
+// The installation identifier under cw.install.id. One that is not stored yet is made for the
+// run and stored only once the service has accepted a request carrying it: until then nothing
+// was shared under it, and starting the app leaves the learner's file as it was.
+class InstallationId {
+public:
+    explicit InstallationId(state::KeyValueStorage &storage) : storage_(storage) {}
+
+    // The stored identifier, or the one made for this run while none is stored.
+    QString value();
+    // A request carrying value() was answered 2xx: store it unless one is stored (or the file
+    // cannot be read, when one may be there that this run cannot see).
+    void keep();
+
+private:
+    enum class Stored { Yes, No, Unknown };
+    Stored readStored();
+
+    state::KeyValueStorage &storage_;
+    QString stored_; // once read from (or written to) the storage
+    QString made_;   // for this run, while none is stored
+};
+
 // "macos", "windows", "linux" or "other", for the system the app was built for.
 QString platformName();
 // The application version the service is told.

@@ -83,9 +83,10 @@ bool isDue(const SurveyState &state, QDate today) {
     return !state.done && state.month == monthOf(today) && today.day() >= state.day;
 }
 
-Survey::Survey(ServiceClient &client, state::SettingsStore &settings,
+Survey::Survey(ServiceClient &client, InstallationId &installation, state::SettingsStore &settings,
                state::KeyValueStorage &storage, QObject *parent)
-    : QObject(parent), client_(client), settings_(settings), storage_(storage) {
+    : QObject(parent), client_(client), installation_(installation), settings_(settings),
+      storage_(storage) {
     timer_.setSingleShot(true);
     timer_.setInterval(delayMs);
     random_ = [] { return QRandomGenerator::global()->generateDouble(); };
@@ -119,8 +120,14 @@ void Survey::setOpen(bool open) {
 }
 
 void Survey::start() {
-    started_ = upToDate();
-    store(*started_);
+    const auto before = stored();
+    started_ = bringUpToDate(before, today_(), random_());
+    // The month's drawn day must outlive a restart, or a learner who starts the app every day
+    // would see it drawn anew each time (in the first month always three days ahead). It is the
+    // one thing written merely by starting, once a month, and only to a file that is kept: a
+    // state that cannot be kept now waits for the next start rather than for a retry.
+    if (started_ != before && storage_.isPersistent())
+        store(*started_);
     sendPending();
     timer_.start();
 }
@@ -131,7 +138,7 @@ void Survey::sendPending() {
         return;
     const SurveyAnswer a = *s->pending;
     QJsonObject body;
-    body.insert(u"installId", installationId(storage_));
+    body.insert(u"installId", installation_.value());
     body.insert(u"score", a.score);
     body.insert(u"comment", a.comment);
     body.insert(u"callsign", a.callsign.isEmpty() ? QJsonValue() : QJsonValue(a.callsign));
@@ -139,6 +146,7 @@ void Survey::sendPending() {
     client_.post(QStringLiteral("/nps"), body, [this, a](const ServiceReply &reply) {
         if (!reply.ok())
             return;
+        installation_.keep();
         // Drop the answer only if it is still the one that was sent.
         auto now = stored();
         if (now && now->pending == a) {

@@ -50,8 +50,8 @@ class Survey : public QObject {
 public:
     static constexpr int delayMs = 180'000;
 
-    Survey(ServiceClient &client, state::SettingsStore &settings, state::KeyValueStorage &storage,
-           QObject *parent = nullptr);
+    Survey(ServiceClient &client, InstallationId &installation, state::SettingsStore &settings,
+           state::KeyValueStorage &storage, QObject *parent = nullptr);
 
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
     void setRandom(std::function<double()> random) { random_ = std::move(random); }
@@ -80,6 +80,7 @@ private:
     void setOpen(bool open);
 
     ServiceClient &client_;
+    InstallationId &installation_;
     state::SettingsStore &settings_;
     state::KeyValueStorage &storage_;
     QTimer timer_;

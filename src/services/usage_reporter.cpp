@@ -5,9 +5,9 @@
 
 namespace tonikey::services {
 
-UsageReporter::UsageReporter(ServiceClient &client, state::SettingsStore &settings,
-                             state::KeyValueStorage &storage, QObject *parent)
-    : QObject(parent), client_(client), settings_(settings), storage_(storage) {
+UsageReporter::UsageReporter(ServiceClient &client, InstallationId &installation,
+                             state::SettingsStore &settings, QObject *parent)
+    : QObject(parent), client_(client), installation_(installation), settings_(settings) {
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] {
         if (visible_)
@@ -45,11 +45,14 @@ bool UsageReporter::report() {
     if (!client_.allowed() || !s.shareUsage || !s.onboarded)
         return false;
     QJsonObject body;
-    body.insert(u"installId", installationId(storage_));
+    body.insert(u"installId", installation_.value());
     body.insert(u"callsign", s.myCall.isEmpty() ? QJsonValue() : QJsonValue(s.myCall));
     body.insert(u"version", appVersion());
     body.insert(u"os", platformName());
-    client_.post(QStringLiteral("/ping"), body);
+    client_.post(QStringLiteral("/ping"), body, [this](const ServiceReply &reply) {
+        if (reply.ok())
+            installation_.keep();
+    });
     return true;
 }
 

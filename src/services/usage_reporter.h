@@ -19,8 +19,8 @@ class UsageReporter : public QObject {
 public:
     static constexpr int intervalMs = 60'000;
 
-    UsageReporter(ServiceClient &client, state::SettingsStore &settings,
-                  state::KeyValueStorage &storage, QObject *parent = nullptr);
+    UsageReporter(ServiceClient &client, InstallationId &installation,
+                  state::SettingsStore &settings, QObject *parent = nullptr);
     ~UsageReporter() override { stop(); }
 
     void start();
@@ -32,8 +32,8 @@ public:
 
 private:
     ServiceClient &client_;
+    InstallationId &installation_;
     state::SettingsStore &settings_;
-    state::KeyValueStorage &storage_;
     QTimer timer_;
     bool visible_ = true;
     QString lastCall_;

@@ -1,108 +1,50 @@
 #include "state/exam_record.h"
 
-#include "state/json_fields.h"
-#include "state/json_writer.h"
-
-#include <QJsonArray>
+#include "state/record_fields.h"
 
 namespace tonikey::state {
 
-namespace {
+namespace json {
 
 using L = QLatin1StringView;
 
-ExamAttempt attemptFromJson(const QJsonObject &stored) {
-    ExamAttempt attempt;
-    json::read(stored.value(L("date")), attempt.date);
-    json::read(stored.value(L("tx")), attempt.tx);
-    json::read(stored.value(L("rx")), attempt.rx);
-    json::read(stored.value(L("passed")), attempt.passed);
-    attempt.extra = json::unknownFields(stored, {L("date"), L("tx"), L("rx"), L("passed")});
-    return attempt;
-}
+template <> struct FieldTable<ExamAttempt> {
+    template <typename Visit> static constexpr void forEach(Visit &&visit) {
+        visit(L("date"), &ExamAttempt::date);
+        visit(L("tx"), &ExamAttempt::tx);
+        visit(L("rx"), &ExamAttempt::rx);
+        visit(L("passed"), &ExamAttempt::passed);
+    }
+};
 
-Certificate certificateFromJson(const QJsonObject &stored) {
-    Certificate certificate;
-    json::read(stored.value(L("id")), certificate.id);
-    json::read(stored.value(L("name")), certificate.name);
-    json::read(stored.value(L("call")), certificate.call);
-    json::read(stored.value(L("date")), certificate.date);
-    json::read(stored.value(L("tx")), certificate.tx);
-    json::read(stored.value(L("rx")), certificate.rx);
-    json::read(stored.value(L("version")), certificate.version);
-    certificate.extra = json::unknownFields(
-        stored, {L("id"), L("name"), L("call"), L("date"), L("tx"), L("rx"), L("version")});
-    return certificate;
-}
+template <> struct FieldTable<Certificate> {
+    template <typename Visit> static constexpr void forEach(Visit &&visit) {
+        visit(L("id"), &Certificate::id);
+        visit(L("name"), &Certificate::name);
+        visit(L("call"), &Certificate::call);
+        visit(L("date"), &Certificate::date);
+        visit(L("tx"), &Certificate::tx);
+        visit(L("rx"), &Certificate::rx);
+        visit(L("version"), &Certificate::version);
+    }
+};
 
-void write(JsonWriter &writer, const ExamAttempt &attempt) {
-    writer.beginObject();
-    writer.key(L("date"));
-    writer.value(attempt.date);
-    writer.key(L("tx"));
-    writer.value(attempt.tx);
-    writer.key(L("rx"));
-    writer.value(attempt.rx);
-    writer.key(L("passed"));
-    writer.value(attempt.passed);
-    writer.members(attempt.extra);
-    writer.endObject();
-}
+template <> struct FieldTable<ExamRecord> {
+    template <typename Visit> static constexpr void forEach(Visit &&visit) {
+        visit(L("attempts"), &ExamRecord::attempts);
+        visit(L("certificate"), &ExamRecord::certificate);
+    }
+};
 
-void write(JsonWriter &writer, const Certificate &certificate) {
-    writer.beginObject();
-    writer.key(L("id"));
-    writer.value(certificate.id);
-    writer.key(L("name"));
-    writer.value(certificate.name);
-    writer.key(L("call"));
-    writer.value(certificate.call);
-    writer.key(L("date"));
-    writer.value(certificate.date);
-    writer.key(L("tx"));
-    writer.value(certificate.tx);
-    writer.key(L("rx"));
-    writer.value(certificate.rx);
-    writer.key(L("version"));
-    writer.value(certificate.version);
-    writer.members(certificate.extra);
-    writer.endObject();
-}
-
-} // namespace
+} // namespace json
 
 ExamRecord ExamRecord::fromJson(const QJsonObject &stored, const ExamRecord &defaults) {
-    ExamRecord record = defaults;
-    if (const QJsonValue attempts = stored.value(L("attempts")); attempts.isArray()) {
-        record.attempts.clear();
-        for (const QJsonValue &entry : attempts.toArray()) {
-            if (entry.isObject())
-                record.attempts.append(attemptFromJson(entry.toObject()));
-        }
-    }
-    if (const QJsonValue certificate = stored.value(L("certificate")); certificate.isObject())
-        record.certificate = certificateFromJson(certificate.toObject());
-    else if (certificate.isNull())
-        record.certificate.reset();
-    record.extra = json::unknownFields(stored, {L("attempts"), L("certificate")});
-    return record;
+    return json::readRecord(stored, defaults);
 }
 
 QByteArray ExamRecord::toJson() const {
     JsonWriter writer(128 + attempts.size() * 90);
-    writer.beginObject();
-    writer.key(L("attempts"));
-    writer.beginArray();
-    for (const ExamAttempt &attempt : attempts)
-        write(writer, attempt);
-    writer.endArray();
-    writer.key(L("certificate"));
-    if (certificate)
-        write(writer, *certificate);
-    else
-        writer.value(QJsonValue(QJsonValue::Null));
-    writer.members(extra);
-    writer.endObject();
+    json::writeRecord(writer, *this);
     return writer.take();
 }
 

@@ -1,149 +1,79 @@
 #include "state/progress.h"
 
-#include "state/json_fields.h"
-#include "state/json_writer.h"
+#include "state/record_fields.h"
 
 #include <QJsonArray>
 #include <limits>
 
 namespace tonikey::state {
 
-namespace {
+namespace json {
 
 using L = QLatin1StringView;
 
-CharStats charStatsFromJson(const QJsonObject &stored) {
-    CharStats stats;
-    json::read(stored.value(L("rxOk")), stats.rxOk);
-    json::read(stored.value(L("rxTotal")), stats.rxTotal);
-    json::read(stored.value(L("txOk")), stats.txOk);
-    json::read(stored.value(L("txTotal")), stats.txTotal);
-    const QJsonValue recent = stored.value(L("recent"));
-    if (recent.isArray()) {
-        const QJsonArray outcomes = recent.toArray();
-        stats.recent.reserve(outcomes.size());
-        // An outcome is 1 or 0; anything else in the list is not one and is left out.
+namespace {
+
+// An outcome is 1 or 0; anything else in the stored list is not one and is left out.
+struct Outcomes {
+    static void read(const QJsonValue &stored, QList<int> &out) {
+        if (!stored.isArray())
+            return;
+        const QJsonArray outcomes = stored.toArray();
+        QList<int> kept;
+        kept.reserve(outcomes.size());
         for (const QJsonValue &outcome : outcomes) {
             if (outcome.isDouble() && (outcome.toDouble() == 0 || outcome.toDouble() == 1))
-                stats.recent.append(outcome.toDouble() == 1 ? 1 : 0);
+                kept.append(outcome.toDouble() == 1 ? 1 : 0);
         }
+        out = std::move(kept);
     }
-    stats.extra = json::unknownFields(
-        stored, {L("rxOk"), L("rxTotal"), L("txOk"), L("txTotal"), L("recent")});
-    return stats;
-}
+};
 
-ItemStats itemStatsFromJson(const QJsonObject &stored) {
-    ItemStats stats;
-    json::read(stored.value(L("rx")), stats.rx);
-    json::read(stored.value(L("tx")), stats.tx);
-    json::read(stored.value(L("rxMiss")), stats.rxMiss);
-    json::read(stored.value(L("txMiss")), stats.txMiss);
-    stats.extra = json::unknownFields(stored, {L("rx"), L("tx"), L("rxMiss"), L("txMiss")});
-    return stats;
-}
+} // namespace
 
-PracticeEntry practiceEntryFromJson(const QJsonObject &stored) {
-    PracticeEntry entry;
-    json::read(stored.value(L("date")), entry.date);
-    json::read(stored.value(L("kind")), entry.kind);
-    json::read(stored.value(L("detail")), entry.detail);
-    json::read(stored.value(L("accuracy")), entry.accuracy);
-    json::read(stored.value(L("wpm")), entry.wpm);
-    json::read(stored.value(L("chars")), entry.chars);
-    json::read(stored.value(L("seconds")), entry.seconds);
-    entry.extra = json::unknownFields(stored, {L("date"), L("kind"), L("detail"), L("accuracy"),
-                                               L("wpm"), L("chars"), L("seconds")});
-    return entry;
-}
-
-QMap<QString, CharStats> charsFromJson(const QJsonObject &stored) {
-    QMap<QString, CharStats> chars;
-    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
-        if (it.value().isObject())
-            chars.insert(it.key(), charStatsFromJson(it.value().toObject()));
+template <> struct FieldTable<CharStats> {
+    template <typename Visit> static constexpr void forEach(Visit &&visit) {
+        visit(L("rxOk"), &CharStats::rxOk);
+        visit(L("rxTotal"), &CharStats::rxTotal);
+        visit(L("txOk"), &CharStats::txOk);
+        visit(L("txTotal"), &CharStats::txTotal);
+        visit(L("recent"), &CharStats::recent, Outcomes{});
     }
-    return chars;
-}
+};
 
-QMap<QString, StageItems> itemsFromJson(const QJsonObject &stored) {
-    QMap<QString, StageItems> items;
-    for (auto stage = stored.constBegin(); stage != stored.constEnd(); ++stage) {
-        if (!stage.value().isObject())
-            continue;
-        const QJsonObject storedItems = stage.value().toObject();
-        StageItems stageItems;
-        for (auto item = storedItems.constBegin(); item != storedItems.constEnd(); ++item) {
-            if (item.value().isObject())
-                stageItems.insert(item.key(), itemStatsFromJson(item.value().toObject()));
-        }
-        items.insert(stage.key(), stageItems);
+template <> struct FieldTable<ItemStats> {
+    template <typename Visit> static constexpr void forEach(Visit &&visit) {
+        visit(L("rx"), &ItemStats::rx);
+        visit(L("tx"), &ItemStats::tx);
+        visit(L("rxMiss"), &ItemStats::rxMiss);
+        visit(L("txMiss"), &ItemStats::txMiss);
     }
-    return items;
-}
+};
 
-QList<PracticeEntry> sessionsFromJson(const QJsonArray &stored) {
-    QList<PracticeEntry> sessions;
-    sessions.reserve(stored.size());
-    for (const QJsonValue &entry : stored) {
-        if (entry.isObject())
-            sessions.append(practiceEntryFromJson(entry.toObject()));
+template <> struct FieldTable<PracticeEntry> {
+    template <typename Visit> static constexpr void forEach(Visit &&visit) {
+        visit(L("date"), &PracticeEntry::date);
+        visit(L("kind"), &PracticeEntry::kind);
+        visit(L("detail"), &PracticeEntry::detail);
+        visit(L("accuracy"), &PracticeEntry::accuracy);
+        visit(L("wpm"), &PracticeEntry::wpm);
+        visit(L("chars"), &PracticeEntry::chars);
+        visit(L("seconds"), &PracticeEntry::seconds);
     }
-    return sessions;
-}
+};
 
-void write(JsonWriter &writer, const CharStats &stats) {
-    writer.beginObject();
-    writer.key(L("rxOk"));
-    writer.value(stats.rxOk);
-    writer.key(L("rxTotal"));
-    writer.value(stats.rxTotal);
-    writer.key(L("txOk"));
-    writer.value(stats.txOk);
-    writer.key(L("txTotal"));
-    writer.value(stats.txTotal);
-    writer.key(L("recent"));
-    writer.beginArray();
-    for (const int outcome : stats.recent)
-        writer.value(outcome);
-    writer.endArray();
-    writer.members(stats.extra);
-    writer.endObject();
-}
+template <> struct FieldTable<Progress> {
+    template <typename Visit> static constexpr void forEach(Visit &&visit) {
+        visit(L("chars"), &Progress::chars);
+        visit(L("items"), &Progress::items);
+        visit(L("sessions"), &Progress::sessions);
+        visit(L("seconds"), &Progress::seconds);
+    }
+};
 
-void write(JsonWriter &writer, const ItemStats &stats) {
-    writer.beginObject();
-    writer.key(L("rx"));
-    writer.value(stats.rx);
-    writer.key(L("tx"));
-    writer.value(stats.tx);
-    writer.key(L("rxMiss"));
-    writer.value(stats.rxMiss);
-    writer.key(L("txMiss"));
-    writer.value(stats.txMiss);
-    writer.members(stats.extra);
-    writer.endObject();
-}
+} // namespace json
 
-void write(JsonWriter &writer, const PracticeEntry &entry) {
-    writer.beginObject();
-    writer.key(L("date"));
-    writer.value(entry.date);
-    writer.key(L("kind"));
-    writer.value(entry.kind);
-    writer.key(L("detail"));
-    writer.value(entry.detail);
-    writer.key(L("accuracy"));
-    writer.value(entry.accuracy);
-    writer.key(L("wpm"));
-    writer.value(entry.wpm);
-    writer.key(L("chars"));
-    writer.value(entry.chars);
-    writer.key(L("seconds"));
-    writer.value(entry.seconds);
-    writer.members(entry.extra);
-    writer.endObject();
-}
+namespace {
 
 // Counters loaded from storage may hold anything up to INT_MAX; they stop there.
 void increment(int &counter) {
@@ -172,51 +102,13 @@ void count(QMap<QString, CharStats> &chars, const QString &token, bool ok, Direc
 } // namespace
 
 Progress Progress::fromJson(const QJsonObject &stored, const Progress &defaults) {
-    Progress progress = defaults;
-    if (const QJsonValue chars = stored.value(L("chars")); chars.isObject())
-        progress.chars = charsFromJson(chars.toObject());
-    if (const QJsonValue items = stored.value(L("items")); items.isObject())
-        progress.items = itemsFromJson(items.toObject());
-    if (const QJsonValue sessions = stored.value(L("sessions")); sessions.isArray())
-        progress.sessions = sessionsFromJson(sessions.toArray());
-    json::read(stored.value(L("seconds")), progress.seconds);
-    progress.extra =
-        json::unknownFields(stored, {L("chars"), L("items"), L("sessions"), L("seconds")});
-    return progress;
+    return json::readRecord(stored, defaults);
 }
 
 QByteArray Progress::toJson() const {
     // Roughly the size of the text, so that a full record is written without regrowing.
     JsonWriter writer(256 + chars.size() * 100 + sessions.size() * 160 + items.size() * 400);
-    writer.beginObject();
-    writer.key(L("chars"));
-    writer.beginObject();
-    for (auto it = chars.constBegin(); it != chars.constEnd(); ++it) {
-        writer.key(it.key());
-        write(writer, it.value());
-    }
-    writer.endObject();
-    writer.key(L("items"));
-    writer.beginObject();
-    for (auto stage = items.constBegin(); stage != items.constEnd(); ++stage) {
-        writer.key(stage.key());
-        writer.beginObject();
-        for (auto item = stage->constBegin(); item != stage->constEnd(); ++item) {
-            writer.key(item.key());
-            write(writer, item.value());
-        }
-        writer.endObject();
-    }
-    writer.endObject();
-    writer.key(L("sessions"));
-    writer.beginArray();
-    for (const PracticeEntry &entry : sessions)
-        write(writer, entry);
-    writer.endArray();
-    writer.key(L("seconds"));
-    writer.value(seconds);
-    writer.members(extra);
-    writer.endObject();
+    json::writeRecord(writer, *this);
     return writer.take();
 }
 

@@ -1,34 +1,26 @@
 #include "state/settings.h"
 
-#include "state/json_fields.h"
-#include "state/json_writer.h"
+#include "state/record_fields.h"
 
 #include <algorithm>
 #include <array>
 
 namespace tonikey::state {
 
+namespace json {
+
+template <> struct FieldTable<Settings> {
+    template <typename Visit> static constexpr void forEach(Visit &&visit) {
+        forEachSettingsField(visit);
+    }
+};
+
+} // namespace json
+
 namespace {
 
-constexpr std::size_t fieldCount = [] {
-    std::size_t count = 0;
-    forEachSettingsField([&](QLatin1StringView, auto) { ++count; });
-    return count;
-}();
-
-constexpr std::array<QLatin1StringView, fieldCount> fieldNameTable = [] {
-    std::array<QLatin1StringView, fieldCount> names{};
-    std::size_t i = 0;
-    forEachSettingsField([&](QLatin1StringView name, auto) { names[i++] = name; });
-    return names;
-}();
-
-constexpr std::span<const QLatin1StringView> fieldNames() {
-    return fieldNameTable;
-}
-
 bool isField(const QString &name) {
-    for (const QLatin1StringView field : fieldNames()) {
+    for (const QLatin1StringView field : json::fieldNames<Settings>) {
         if (name == field)
             return true;
     }
@@ -38,12 +30,7 @@ bool isField(const QString &name) {
 } // namespace
 
 Settings Settings::fromJson(const QJsonObject &stored, const Settings &defaults) {
-    Settings settings = defaults;
-    forEachSettingsField([&](QLatin1StringView field, auto member) {
-        json::read(stored.value(field), settings.*member);
-    });
-    settings.extra = json::unknownFields(stored, fieldNames());
-    return clampedToRanges(std::move(settings));
+    return clampedToRanges(json::readRecord(stored, defaults));
 }
 
 Settings clampedToRanges(Settings s) {
@@ -52,7 +39,8 @@ Settings clampedToRanges(Settings s) {
     s.effectiveWpm = std::clamp(s.effectiveWpm, 3.0, s.listenWpm);
     s.toneHz = std::clamp(s.toneHz, 300.0, 1000.0);
     s.volume = std::clamp(s.volume, 0.0, 1.0);
-    if (s.mode != QLatin1StringView("A") && s.mode != QLatin1StringView("B"))
+    if (s.mode != QLatin1StringView("A") && s.mode != QLatin1StringView("B") &&
+        s.mode != QLatin1StringView("S"))
         s.mode = Settings{}.mode;
     s.charGapUnits = std::clamp(s.charGapUnits, 1.5, 3.5);
     s.wordGapUnits = std::clamp(s.wordGapUnits, 4.0, 9.0);
@@ -64,13 +52,7 @@ Settings clampedToRanges(Settings s) {
 
 QByteArray Settings::toJson() const {
     JsonWriter writer(512);
-    writer.beginObject();
-    forEachSettingsField([&](QLatin1StringView field, auto member) {
-        writer.key(field);
-        writer.value(this->*member);
-    });
-    writer.members(extra);
-    writer.endObject();
+    json::writeRecord(writer, *this);
     return writer.take();
 }
 

@@ -26,7 +26,8 @@ struct Settings {
     // Sound.
     double toneHz = 600;
     double volume = 0.5;
-    // Keying: iambic mode "A" or "B"; paddle key bindings; decoder gaps in dot units.
+    // Keying: iambic mode "A" or "B", or "S" for a straight key (older versions read an unknown
+    // mode as "B"); paddle key bindings; decoder gaps in dot units.
     QString mode = QStringLiteral("B");
     bool swapPaddles = false;
     QString dotKey = QStringLiteral("KeyA");
@@ -88,7 +89,7 @@ template <typename Visitor> constexpr void forEachSettingsField(Visitor &&visit)
 
 // `settings` with every ranged field brought into its range, as the controls that edit it would:
 // a speed above 40 PPM becomes 40, a pitch below 300 Hz becomes 300, the effective speed never
-// exceeds the character speed, and a mode other than "A" or "B" becomes the default "B".
+// exceeds the character speed, and a mode other than "A", "B" or "S" becomes the default "B".
 Settings clampedToRanges(Settings settings);
 
 using SettingsStore = Store<Settings>;

@@ -1,17 +1,163 @@
 #include "ui/soft_glow.h"
 
-#include "ui/color_mesh.h"
 #include "ui/repaint.h"
 
+#include <QImage>
+#include <QMutex>
+#include <QQuickWindow>
 #include <QSGGeometryNode>
+#include <QSGTexture>
+#include <QSGTextureMaterial>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
 
 namespace tonikey::ui {
 
 namespace {
 
-constexpr int stepsPerCorner = 6;
+// One rendered corner-and-edge picture of a glow, shared by every glow of the same spread,
+// corner, colour and pixel ratio in a window; it lives while a node uses it.
+struct GlowSprite {
+    QSGTexture *texture = nullptr;
+    int cornerPixels = 0; // the corner's side in device pixels; the picture is 2 * this + 2
+    ~GlowSprite() { delete texture; }
+};
+
+using SpriteKey = std::tuple<const QQuickWindow *, int, int, QRgb, int>;
+
+// Render-thread side; the lock only matters with several windows on several render threads.
+QMutex spritesLock;
+std::map<SpriteKey, std::weak_ptr<GlowSprite>> sprites;
+
+int quantised(qreal v) {
+    return int(std::lround(v * 64));
+}
+
+// The glow of a rounded rectangle, opacity by distance from its edge: 0 at `spread` outside,
+// rising layer by layer (interpolated between the layers' steps) to the full value on the shape.
+QImage glowImage(const QColor &color, qreal spread, qreal radius, qreal dpr, int cornerPixels) {
+    const int side = 2 * cornerPixels + 2;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    const int layers = SoftGlow::layerCount(spread);
+    std::vector<float> steps(std::size_t(layers) + 1);
+    for (int j = 1; j <= layers; ++j)
+        steps[std::size_t(j)] =
+            SoftGlow::layerAlpha(color, layers, std::min(j + 0.5, qreal(layers)));
+    // The shape's corner centre, in logical pixels from the picture's top left corner; the
+    // picture is symmetric, so one quadrant's distance serves all four.
+    const qreal centre = spread + radius;
+    const qreal half = side / dpr / 2;
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            // Distance outside the rounded shape, folded into the top left quadrant.
+            const qreal px = std::min((x + 0.5) / dpr, 2 * half - (x + 0.5) / dpr);
+            const qreal py = std::min((y + 0.5) / dpr, 2 * half - (y + 0.5) / dpr);
+            const qreal dx = std::max(0.0, centre - px);
+            const qreal dy = std::max(0.0, centre - py);
+            const qreal outside = std::max(0.0, std::hypot(dx, dy) - radius);
+            float alpha = 0;
+            if (outside < spread) {
+                const qreal layer = layers * (1.0 - outside / spread);
+                const int below = std::min(layers - 1, int(layer));
+                const auto t = float(layer - below);
+                alpha = steps[std::size_t(below)] * (1 - t) + steps[std::size_t(below) + 1] * t;
+            }
+            const auto byte = [](qreal v) {
+                return int(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+            };
+            line[x] = qRgba(byte(color.redF() * alpha), byte(color.greenF() * alpha),
+                            byte(color.blueF() * alpha), byte(alpha));
+        }
+    }
+    return image;
+}
+
+std::shared_ptr<GlowSprite> spriteFor(QQuickWindow *window, const QColor &color, qreal spread,
+                                      qreal radius) {
+    const qreal dpr = window->effectiveDevicePixelRatio();
+    const SpriteKey key{window, quantised(spread), quantised(radius), color.rgba(), quantised(dpr)};
+    QMutexLocker lock(&spritesLock);
+    if (const auto found = sprites.find(key); found != sprites.end()) {
+        if (auto live = found->second.lock())
+            return live;
+    }
+    auto sprite = std::make_shared<GlowSprite>();
+    sprite->cornerPixels = int(std::ceil((spread + radius) * dpr));
+    sprite->texture =
+        window->createTextureFromImage(glowImage(color, spread, radius, dpr, sprite->cornerPixels),
+                                       QQuickWindow::TextureCanUseAtlas);
+    sprite->texture->setFiltering(QSGTexture::Linear);
+    // Forget pictures no node uses any more.
+    std::erase_if(sprites, [](const auto &entry) { return entry.second.expired(); });
+    sprites[key] = sprite;
+    return sprite;
+}
+
+// A glow drawn as nine pieces of its picture: the corners as they are, the edges and the middle
+// stretched. Glows sharing a picture share its texture (in the window's atlas), so neighbouring
+// glows can be drawn together, and each is sixteen vertices however large.
+class GlowNode : public QSGGeometryNode {
+public:
+    GlowNode()
+        : geometry_(QSGGeometry::defaultAttributes_TexturedPoint2D(), 16, 54,
+                    QSGGeometry::UnsignedShortType) {
+        geometry_.setDrawingMode(QSGGeometry::DrawTriangles);
+        quint16 *index = geometry_.indexDataAsUShort();
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                const auto tl = quint16(row * 4 + col);
+                for (const quint16 i : {tl, quint16(tl + 1), quint16(tl + 4), quint16(tl + 1),
+                                        quint16(tl + 5), quint16(tl + 4)})
+                    *index++ = i;
+            }
+        }
+        setGeometry(&geometry_);
+        material_.setFlag(QSGMaterial::Blending);
+        material_.setFiltering(QSGTexture::Linear);
+        material_.setHorizontalWrapMode(QSGTexture::ClampToEdge);
+        material_.setVerticalWrapMode(QSGTexture::ClampToEdge);
+        setMaterial(&material_);
+    }
+
+    void use(std::shared_ptr<GlowSprite> sprite) {
+        if (sprite == sprite_)
+            return;
+        sprite_ = std::move(sprite);
+        material_.setTexture(sprite_->texture);
+        markDirty(DirtyMaterial);
+    }
+
+    void place(const QRectF &rect, qreal dpr) {
+        const int side = 2 * sprite_->cornerPixels + 2;
+        const qreal corner =
+            std::min({sprite_->cornerPixels / dpr, rect.width() / 2, rect.height() / 2});
+        const qreal xs[4] = {rect.left(), rect.left() + corner, rect.right() - corner,
+                             rect.right()};
+        const qreal ys[4] = {rect.top(), rect.top() + corner, rect.bottom() - corner,
+                             rect.bottom()};
+        const qreal inner = corner * dpr / side;
+        const qreal ts[4] = {0, inner, 1 - inner, 1};
+        const QRectF sub = sprite_->texture->normalizedTextureSubRect();
+        QSGGeometry::TexturedPoint2D *v = geometry_.vertexDataAsTexturedPoint2D();
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                v++->set(float(xs[col]), float(ys[row]), float(sub.left() + ts[col] * sub.width()),
+                         float(sub.top() + ts[row] * sub.height()));
+            }
+        }
+        markDirty(DirtyGeometry);
+    }
+
+private:
+    QSGGeometry geometry_;
+    QSGTextureMaterial material_;
+    std::shared_ptr<GlowSprite> sprite_;
+};
 
 } // namespace
 
@@ -37,41 +183,22 @@ void SoftGlow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeomet
 }
 
 QSGNode *SoftGlow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
-    auto *node = static_cast<QSGGeometryNode *>(old);
-    const QRectF core = boundingRect().adjusted(m_spread, m_spread, -m_spread, -m_spread);
-    ColorMesh mesh(QSGGeometry::DrawTriangles);
-    if (m_spread <= 0 || core.width() < 0 || core.height() < 0 || m_color.alpha() == 0)
-        return mesh.node(node);
-
-    // Outlines from the outer edge inwards, one per layer, joined point by point; the opacity
-    // between them is interpolated, a smooth form of the layers' steps.
-    const int layers = layerCount(m_spread);
-    QColor opaque = m_color;
-    opaque.setAlphaF(1);
-    const int perOutline = 4 * (stepsPerCorner + 1);
-    for (int j = 0; j <= layers; ++j) {
-        const qreal grow = m_spread * (1.0 - static_cast<qreal>(j) / layers);
-        const QRectF r = core.adjusted(-grow, -grow, grow, grow);
-        const float alpha =
-            j == 0 ? 0.0f : layerAlpha(m_color, layers, std::min(j + 0.5, qreal(layers)));
-        for (const QPointF &p : roundedOutline(r, m_cornerRadius + grow, stepsPerCorner))
-            mesh.vertex(p, opaque, alpha);
-        if (j == 0)
-            continue;
-        const int outer = (j - 1) * perOutline;
-        const int inner = j * perOutline;
-        for (int k = 0; k < perOutline; ++k) {
-            const int next = (k + 1) % perOutline;
-            mesh.triangle(quint32(outer + k), quint32(outer + next), quint32(inner + k));
-            mesh.triangle(quint32(inner + k), quint32(outer + next), quint32(inner + next));
-        }
+    const QRectF bounds = boundingRect();
+    const QRectF core = bounds.adjusted(m_spread, m_spread, -m_spread, -m_spread);
+    if (m_spread <= 0 || core.width() < 0 || core.height() < 0 || m_color.alpha() == 0 ||
+        !window()) {
+        delete old;
+        return nullptr;
     }
-    const int innermost = layers * perOutline;
-    const quint32 centre =
-        mesh.vertex(core.center(), opaque, layerAlpha(m_color, layers, qreal(layers)));
-    for (int k = 0; k < perOutline; ++k)
-        mesh.triangle(centre, quint32(innermost + k), quint32(innermost + (k + 1) % perOutline));
-    return mesh.node(node);
+    // The shape's corners are rounded no more than its shorter side allows; the glow follows
+    // them outwards, `spread` further out.
+    const qreal radius = std::clamp(m_cornerRadius, 0.0, std::min(core.width(), core.height()) / 2);
+    auto *node = static_cast<GlowNode *>(old);
+    if (!node)
+        node = new GlowNode;
+    node->use(spriteFor(window(), m_color, m_spread, radius));
+    node->place(bounds, window()->effectiveDevicePixelRatio());
+    return node;
 }
 
 } // namespace tonikey::ui

@@ -8,8 +8,9 @@ namespace tonikey::ui {
 
 // A soft halo around a rounded shape that fades outwards. It stands behind the content it
 // decorates (placed with anchors.centerIn and made `spread` larger on every side), so content
-// never depends on it. Scene-graph geometry, not a painted image: a glow costs no painting and no
-// texture however large the card it surrounds (the software renderer leaves it out).
+// never depends on it. Drawn as nine stretched pieces of one small picture of its corner and
+// edge, shared by every glow alike in the window: a glow costs sixteen vertices however large
+// the card it surrounds, and many glows cost one texture (the software renderer leaves it out).
 class SoftGlow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

@@ -47,21 +47,27 @@ std::optional<QSize> parseSize(const QString &text) {
     return QSize(match.captured(1).toInt(), match.captured(2).toInt());
 }
 
-// "Type.method" or "Type.method:number": calls the method of the first object of that class in
-// the window, converting the number to the parameter's type (an enum takes its value). How a
-// screen is shown in a state its records alone do not open in (a phase, an open menu).
+// "Type.method", "Type.method:number" or "Type.method:'text'": calls the method of the first
+// object of that class in the window, converting the number to the parameter's type (an enum
+// takes its value). How a screen is shown in a state its records alone do not open in (a phase,
+// an open menu, a text typed).
 bool invoke(QQuickWindow *window, const QString &call) {
     const qsizetype dot = call.indexOf(u'.');
     if (dot <= 0)
         return false;
     const QString type = call.left(dot);
     QString method = call.mid(dot + 1);
-    std::optional<int> argument;
+    std::optional<QVariant> argument;
     if (const qsizetype colon = method.indexOf(u':'); colon > 0) {
-        bool ok = false;
-        argument = method.mid(colon + 1).toInt(&ok);
-        if (!ok)
-            return false;
+        const QString given = method.mid(colon + 1);
+        if (given.size() >= 2 && given.startsWith(u'\'') && given.endsWith(u'\'')) {
+            argument = given.mid(1, given.size() - 2);
+        } else {
+            bool ok = false;
+            argument = given.toInt(&ok);
+            if (!ok)
+                return false;
+        }
         method = method.left(colon);
     }
     for (QObject *object : window->findChildren<QObject *>()) {
@@ -75,7 +81,7 @@ bool invoke(QQuickWindow *window, const QString &call) {
                 continue;
             if (!argument)
                 return m.invoke(object, Qt::DirectConnection);
-            QVariant value(*argument);
+            QVariant value = *argument;
             const QMetaType parameter = m.parameterMetaType(0);
             if (!(parameter.flags() & QMetaType::IsEnumeration) && !value.convert(parameter))
                 return false;
@@ -130,8 +136,15 @@ int main(int argc, char *argv[]) {
                        "Type.method:number (repeatable, in order)."),
         QStringLiteral("CALL"));
     parser.addOptions({profileOpt, routeOpt, sizeOpt, outOpt, settleOpt, listOpt, exportOpt});
+    const QCommandLineOption surveyOpt(QStringLiteral("survey"),
+                                       QStringLiteral("Open the monthly survey over the screen."));
     parser.addOption(updateOpt);
     parser.addOption(invokeOpt);
+    const QCommandLineOption adminOpt(
+        QStringLiteral("admin"), QStringLiteral("Run as the administrator, signed in with the key "
+                                                "in TONIKEY_ADMIN_KEY when it is set."));
+    parser.addOption(surveyOpt);
+    parser.addOption(adminOpt);
     // Parsed before the application exists: listing and exporting need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -176,6 +189,9 @@ int main(int argc, char *argv[]) {
     if (!settleOk || settle < 0)
         return fail(QStringLiteral("--settle must be a number of milliseconds"));
 
+    // Pictures report nothing: answers and logins go to a closed port unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("TONIKEY_SERVICE_URL"))
+        qputenv("TONIKEY_SERVICE_URL", "http://127.0.0.1:9/api");
     QGuiApplication app(argc, argv);
     tonikey::ui::UpdateState updateState(nullptr);
     if (parser.isSet(updateOpt)) {
@@ -210,7 +226,12 @@ int main(int argc, char *argv[]) {
     auto storage = std::make_unique<tonikey::state::MemoryStorage>();
     tonikey::fixtures::seedProfile(profile, *storage);
     storage->set(QStringLiteral("cw.route"), QJsonDocument(*route).toJson(QJsonDocument::Compact));
+    if (parser.isSet(adminOpt))
+        tonikey::fixtures::setCallsign(*storage, QString::fromUtf8(tonikey::build::adminCallsign));
     tonikey::app::Runtime runtime(tonikey::state::OpenedStorage{std::move(storage), {}});
+    if (parser.isSet(adminOpt) && !qEnvironmentVariableIsEmpty("TONIKEY_ADMIN_KEY"))
+        runtime.online().sessionArea().set(QStringLiteral("cw.admin.key"),
+                                           qgetenv("TONIKEY_ADMIN_KEY"));
     QString error;
     QQuickWindow *window = runtime.load(&error);
     if (!window)
@@ -225,6 +246,8 @@ int main(int argc, char *argv[]) {
         item->setParent(window);
     }
 
+    if (parser.isSet(surveyOpt))
+        runtime.online().survey().openNow();
     window->resize(*size);
     window->show();
 

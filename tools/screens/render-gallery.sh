@@ -13,7 +13,9 @@ while read -r name profile route calls; do
   [[ -z $name || $name == \#* ]] && continue
   [[ -n $filter && $name != *$filter* ]] && continue
   args=()
-  for call in $calls; do args+=(--invoke "$call"); done
+  for call in $calls; do
+    if [[ $call == --* ]]; then args+=("$call"); else args+=(--invoke "$call"); fi
+  done
   for size in 1440x1000 960x600; do
     xvfb-run -a -s "-screen 0 1920x1200x24" "$build/tools/screens/tonikey-screens" \
       --profile "$profile" --route "$route" --size "$size" --out "$out/$name-$size.png" "${args[@]}"

@@ -23,6 +23,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <tonikey/buildconfig.h>
 
 Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 
@@ -72,6 +73,9 @@ Phase measure(const char *name, double seconds, const std::atomic<int> &frames) 
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // Nothing measured reports anywhere: a closed port unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("TONIKEY_SERVICE_URL"))
+        qputenv("TONIKEY_SERVICE_URL", "http://127.0.0.1:9/api");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -93,7 +97,13 @@ int main(int argc, char *argv[]) {
                                         QStringLiteral("S"), QStringLiteral("10"));
     const QCommandLineOption listOpt(QStringLiteral("list-screens"),
                                      QStringLiteral("List the screens that are built."));
-    parser.addOptions({profileOpt, routeOpt, minimalOpt, settleOpt, secondsOpt, listOpt});
+    const QCommandLineOption surveyOpt(QStringLiteral("survey"),
+                                       QStringLiteral("Open the monthly survey over the screen."));
+    const QCommandLineOption adminOpt(
+        QStringLiteral("admin"), QStringLiteral("Run as the administrator, signed in with the key "
+                                                "in TONIKEY_ADMIN_KEY when it is set."));
+    parser.addOptions(
+        {profileOpt, routeOpt, minimalOpt, settleOpt, secondsOpt, listOpt, surveyOpt, adminOpt});
     parser.process(app);
 
     if (parser.isSet(listOpt)) {
@@ -128,8 +138,16 @@ int main(int argc, char *argv[]) {
         auto storage = std::make_unique<tonikey::state::MemoryStorage>();
         tonikey::fixtures::seedProfile(profile, *storage);
         storage->set(QStringLiteral("cw.route"), route.toJson(QJsonDocument::Compact));
+        if (parser.isSet(adminOpt))
+            tonikey::fixtures::setCallsign(*storage,
+                                           QString::fromUtf8(tonikey::build::adminCallsign));
         runtime = std::make_unique<tonikey::app::Runtime>(
             tonikey::state::OpenedStorage{std::move(storage), {}});
+        if (parser.isSet(adminOpt) && !qEnvironmentVariableIsEmpty("TONIKEY_ADMIN_KEY"))
+            runtime->online().sessionArea().set(QStringLiteral("cw.admin.key"),
+                                                qgetenv("TONIKEY_ADMIN_KEY"));
+        if (parser.isSet(surveyOpt))
+            runtime->online().survey().openNow();
         QString error;
         window = runtime->load(&error);
         if (!window)

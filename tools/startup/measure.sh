@@ -10,6 +10,8 @@ build=${1:-build}
 runs=${2:-10}
 profile=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
+# The app reports its start to the service: here to a closed loopback port, never the real one.
+export TONIKEY_SERVICE_URL=${TONIKEY_SERVICE_URL:-http://127.0.0.1:9/api}
 
 once() {
   local dir t0 t1

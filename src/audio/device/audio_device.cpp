@@ -1,8 +1,8 @@
 #include "audio/device/audio_device.h"
 
+#include "audio/device/sdl_library.h"
 #include "audio/engine/tone_processor.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -41,21 +41,22 @@ bool makeWakePair(int &readEnd, int &writeEnd) {
 #endif
 }
 
-bool initAudio(const std::string &driver) {
+bool initAudio(const SdlLibrary &sdl, const std::string &driver) {
     if (!driver.empty())
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
-    const bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        sdl.SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    const bool ok = sdl.InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!driver.empty())
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        sdl.ResetHint(SDL_HINT_AUDIODRIVER);
     return ok;
 }
 
-SDL_AudioDeviceID openDefaultOutput(const AudioDevice::Options &options, SDL_AudioCallback callback,
-                                    void *userdata, SDL_AudioSpec &have) {
+SDL_AudioDeviceID openDefaultOutput(const SdlLibrary &sdl, const AudioDevice::Options &options,
+                                    SDL_AudioCallback callback, void *userdata,
+                                    SDL_AudioSpec &have) {
     // The device's own rate where the driver can tell it; resampling would only add latency.
     SDL_AudioSpec preferred{};
     int rate = fallbackRate;
-    if (SDL_GetDefaultAudioInfo(nullptr, &preferred, 0) == 0 && preferred.freq > 0)
+    if (sdl.GetDefaultAudioInfo(nullptr, &preferred, 0) == 0 && preferred.freq > 0)
         rate = preferred.freq;
 
     SDL_AudioSpec want{};
@@ -65,7 +66,7 @@ SDL_AudioDeviceID openDefaultOutput(const AudioDevice::Options &options, SDL_Aud
     want.samples = static_cast<Uint16>(options.requestedFrames);
     want.callback = callback;
     want.userdata = userdata;
-    return SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+    return sdl.OpenAudioDevice(nullptr, 0, &want, &have,
                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
 }
 
@@ -96,7 +97,11 @@ bool pipewireServerRunning() {
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::open(const Options &options, std::string &error) {
+    const SdlLibrary *sdl = loadSdl(error);
+    if (sdl == nullptr)
+        return nullptr;
     std::unique_ptr<AudioDevice> device(new AudioDevice());
+    device->sdl_ = sdl;
     device->outbox_.queue = &device->outgoing_;
     device->onAudioThread_ = options.onAudioThread;
     if (!makeWakePair(device->wakeRead_, device->wakeWrite_)) {
@@ -110,29 +115,29 @@ std::unique_ptr<AudioDevice> AudioDevice::open(const Options &options, std::stri
     SDL_AudioSpec have{};
     for (const std::string &driver : preferredDrivers(userChose, pipewireServerRunning())) {
         // A driver may start and still have no usable device (ALSA without a card): go on.
-        if (initAudio(driver)) {
+        if (initAudio(*sdl, driver)) {
             device->deviceId_ =
-                openDefaultOutput(options, &AudioDevice::render, device.get(), have);
+                openDefaultOutput(*sdl, options, &AudioDevice::render, device.get(), have);
             if (device->deviceId_ != 0) {
                 device->subsystemUp_ = true;
                 break;
             }
         }
         failures +=
-            (driver.empty() ? std::string("default") : driver) + ": " + SDL_GetError() + "; ";
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            (driver.empty() ? std::string("default") : driver) + ": " + sdl->GetError() + "; ";
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (device->deviceId_ == 0) {
         error = "no audio output could be opened (" + failures + ")";
         return nullptr;
     }
 
-    const char *driver = SDL_GetCurrentAudioDriver();
+    const char *driver = sdl->GetCurrentAudioDriver();
     device->format_ =
         DeviceFormat{driver != nullptr ? driver : "", have.freq, have.samples, have.channels};
     device->processor_ =
         std::make_unique<ToneProcessor>(static_cast<double>(have.freq), device->outbox_);
-    SDL_PauseAudioDevice(device->deviceId_, 0);
+    sdl->PauseAudioDevice(device->deviceId_, 0);
     return device;
 }
 
@@ -147,9 +152,9 @@ std::uint64_t AudioDevice::droppedKeyerEvents() const {
 
 AudioDevice::~AudioDevice() {
     if (deviceId_ != 0)
-        SDL_CloseAudioDevice(deviceId_); // waits for the audio thread to finish
+        sdl_->CloseAudioDevice(deviceId_); // waits for the audio thread to finish
     if (subsystemUp_)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
     if (wakeRead_ >= 0)
         ::close(wakeRead_);
     if (wakeWrite_ >= 0 && wakeWrite_ != wakeRead_)

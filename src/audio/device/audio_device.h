@@ -14,6 +14,7 @@
 namespace tonikey::audio {
 
 class ToneProcessor;
+struct SdlLibrary;
 
 // What the device granted.
 struct DeviceFormat {
@@ -86,6 +87,7 @@ private:
     static void render(void *self, std::uint8_t *stream, int bytes);
     void wake();
 
+    const SdlLibrary *sdl_ = nullptr;
     DeviceFormat format_;
     std::uint32_t deviceId_ = 0;
     bool subsystemUp_ = false;

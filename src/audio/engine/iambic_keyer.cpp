@@ -25,6 +25,10 @@ IambicKeyer::IambicKeyer(double sampleRate, const KeyerConfig &config)
       unitSamples_(unitSamplesFor(config.wpm, sampleRate)) {}
 
 void IambicKeyer::configure(const KeyerConfig &config) {
+    // Neither keying can continue the other's tone or gap, and a key held across the switch
+    // would sound on without a break: the switch is a reset, and keys are pressed anew.
+    if (straight() != (config.mode == 'S'))
+        reset();
     settings_ = config;
     unitSamples_ = unitSamplesFor(settings_.wpm, sampleRate_);
 }
@@ -40,14 +44,17 @@ void IambicKeyer::setPaddle(char element, bool down) {
     down_[e] = down;
     if (down) {
         pressedAt_[e] = clock_;
-        // A press of the paddle whose element is sounding counts only while it is held.
-        if (!(state_ == State::Tone && current_ == e)) {
+        // A press of the paddle whose element is sounding counts only while it is held. A straight
+        // key has no memory: it sounds exactly while it is held.
+        if (!straight() && !(state_ == State::Tone && current_ == e)) {
             memory_[e] = true;
         }
     }
 }
 
 void IambicKeyer::reset() {
+    if (straight())
+        endStraightTone();
     down_ = {};
     memory_ = {};
     state_ = State::Idle;
@@ -58,6 +65,8 @@ void IambicKeyer::reset() {
 
 bool IambicKeyer::tick() {
     ++clock_;
+    if (straight())
+        return tickStraight();
     switch (state_) {
     case State::Idle: {
         const bool dot = requested(Dot);
@@ -98,6 +107,23 @@ bool IambicKeyer::tick() {
     return state_ == State::Tone;
 }
 
+bool IambicKeyer::tickStraight() {
+    const bool keyed = down_[Dot];
+    if (keyed != (state_ == State::Tone)) {
+        state_ = keyed ? State::Tone : State::Idle;
+        produce(keyed ? KeyerEvent::Kind::KeyDown : KeyerEvent::Kind::KeyUp, '.');
+    }
+    return keyed;
+}
+
+// Called between ticks: the tone stops on the next tick, which is where its KeyUp belongs.
+void IambicKeyer::endStraightTone() {
+    if (state_ != State::Tone)
+        return;
+    state_ = State::Idle;
+    produceAt(KeyerEvent::Kind::KeyUp, '.', clock_);
+}
+
 void IambicKeyer::startElement(Element e) {
     memory_[e] = false;
     current_ = e;
@@ -123,12 +149,16 @@ void IambicKeyer::detectGaps() {
 }
 
 void IambicKeyer::produce(KeyerEvent::Kind kind, char element) {
+    // clock_ already counts the current tick.
+    produceAt(kind, element, clock_ - 1);
+}
+
+void IambicKeyer::produceAt(KeyerEvent::Kind kind, char element, std::uint64_t sample) {
     if (eventCount_ == events_.size()) {
         ++droppedEvents_;
         return;
     }
-    // clock_ already counts the current tick.
-    events_[eventCount_++] = KeyerEvent{kind, element, clock_ - 1};
+    events_[eventCount_++] = KeyerEvent{kind, element, sample};
 }
 
 } // namespace tonikey::audio

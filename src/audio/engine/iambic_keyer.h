@@ -9,7 +9,8 @@
 
 namespace tonikey::audio {
 
-// Iambic keyer with element memory, modes A and B, counted in samples of the output device.
+// Iambic keyer with element memory, modes A and B, and a straight key (mode 'S': the dot key keys
+// the tone directly, the dash key does nothing), counted in samples of the output device.
 // Runs on the audio thread: nothing here allocates, locks or calls the system after construction.
 //
 // Paddle, configuration and reset calls are expected between render blocks, ticks within them;
@@ -25,14 +26,16 @@ public:
     IambicKeyer(double sampleRate, const KeyerConfig &config);
 
     // Takes wpm, mode, charGapUnits and wordGapUnits from `config` and recomputes the unit. The
-    // tone or gap under way keeps its length; the gap thresholds change at once.
+    // tone or gap under way keeps its length; the gap thresholds change at once. A change between
+    // the straight key and the iambic modes resets the keyer first (see reset()).
     void configure(const KeyerConfig &config);
 
     // element is '.' or '-' (anything else is ignored); repeating a paddle's state changes nothing.
     void setPaddle(char element, bool down);
 
     // Paddles up, memories and pending character and word cleared, idle. A tone under way stops on
-    // the next tick; the tick count, silence, last element and press times are kept.
+    // the next tick (a straight key reports KeyUp there); the tick count, silence, last element and
+    // press times are kept.
     void reset();
 
     // Advances one output sample; true while the keyer's tone is on after the step.
@@ -62,9 +65,13 @@ private:
 
     bool requested(Element e) const { return down_[e] || memory_[e]; }
     bool modeB() const { return settings_.mode == 'B'; }
+    bool straight() const { return settings_.mode == 'S'; }
+    bool tickStraight();
+    void endStraightTone();
     void startElement(Element e);
     void detectGaps();
     void produce(KeyerEvent::Kind kind, char element = '.');
+    void produceAt(KeyerEvent::Kind kind, char element, std::uint64_t sample);
 
     double sampleRate_;
     KeyerConfig settings_;

@@ -20,6 +20,8 @@ Item {
     Loader {
         id: session
         anchors.fill: parent
+        // Behind the survey nothing takes a click, the focus or Enter.
+        enabled: !survey.model.open
         sourceComponent: frameComponent
         Connections {
             target: AppSession
@@ -88,6 +90,15 @@ Item {
         anchors.topMargin: 36
         z: 900
         notice: StorageNoticeModel {}
+    }
+
+    // The monthly survey holds the whole window while it asks, below the storage notice.
+    SurveyCard {
+        id: survey
+        objectName: "surveyCard"
+        parent: root.Window.window ? root.Window.window.contentItem : root
+        anchors.fill: parent
+        z: 800
     }
 
     // The title bar lies over the page: this strip moves the window, above everything.

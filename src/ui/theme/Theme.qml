@@ -59,6 +59,8 @@ QtObject {
     // Notices of a failure that affects what the learner keeps: an opaque surface over any page.
     readonly property color noticeSurface: "#1d0e13"
     readonly property color noticeLine: Qt.rgba(0.98, 0.44, 0.52, 0.45)
+    // Behind a dialog that holds the whole window.
+    readonly property color scrim: Qt.rgba(0.01, 0.02, 0.03, 0.72)
     // Background decoration
     readonly property color backdropAmber: Qt.rgba(1.0, 0.71, 0.28, 0.10)
     readonly property color backdropTeal: Qt.rgba(0.37, 0.92, 0.83, 0.07)

@@ -3,45 +3,19 @@
 // screen, and what one change of the progress record costs the interface thread: the store's
 // set() (the screen's models follow synchronously) and the polish and synchronisation of the
 // frame that shows it, up to its swap.
-#include "app/runtime.h"
 #include "curriculum/catalogue.h"
 #include "morse/morse.h"
 #include "state/progress.h"
-#include "state/sqlite_storage.h"
+#include "support/bench_window.h"
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QtQml/QQmlExtensionPlugin>
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <vector>
 
 Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 
+using namespace tonikey::bench;
+
 namespace {
-using Clock = std::chrono::steady_clock;
-
-void runFor(int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(500);
-    }
-}
-
-double msBetween(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[std::size_t(q * double(v.size() - 1))];
-}
 
 tonikey::state::Progress fullRecord() {
     using namespace tonikey;
@@ -79,64 +53,26 @@ tonikey::state::Progress fullRecord() {
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    QTemporaryDir dir;
-    {
-        auto storage = tonikey::state::SqliteStorage::open(dir.filePath("storage.sqlite3"));
-        storage->set("cw.settings.v1",
-                     R"({"onboarded":true,"myCall":"PU2ABC","name":"Ana","kochLesson":12})");
-        storage->set("cw.progress.v1", fullRecord().toJson());
-        storage->set("cw.route", R"({"screen":"trilha"})");
-    }
-    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
-        qputenv("SDL_AUDIODRIVER", "dummy");
-    tonikey::app::Runtime runtime(dir.path());
-    QQuickWindow *window = runtime.load();
-    if (!window) {
-        std::fprintf(stderr, "progress_screen: the window did not load\n");
+    BenchWindow bench(
+        {{"cw.settings.v1", R"({"onboarded":true,"myCall":"PU2ABC","name":"Ana","kochLesson":12})"},
+         {"cw.progress.v1", fullRecord().toJson()},
+         {"cw.route", R"({"screen":"trilha"})"}},
+        "dummy");
+    QQuickWindow *window = bench.open("progress_screen");
+    if (!window)
         return 1;
-    }
-    runtime.show();
+    auto &runtime = bench.runtime();
     runFor(1500);
 
-    std::atomic<bool> armed{false};
-    std::atomic<Clock::rep> syncStart{0}, syncEnd{0}, swapped{0};
-    QObject::connect(
-        window, &QQuickWindow::beforeSynchronizing, window,
-        [&] {
-            if (armed)
-                syncStart = Clock::now().time_since_epoch().count();
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        window, &QQuickWindow::afterSynchronizing, window,
-        [&] {
-            if (armed)
-                syncEnd = Clock::now().time_since_epoch().count();
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [&] {
-            if (armed.exchange(false))
-                swapped = Clock::now().time_since_epoch().count();
-        },
-        Qt::DirectConnection);
-    const auto waitForSwap = [&] {
-        QDeadlineTimer deadline(5000);
-        while (swapped.load() == 0 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        return swapped.load() != 0;
-    };
-    const auto at = [](Clock::rep rep) { return Clock::time_point(Clock::duration(rep)); };
+    FrameStamps frames(window);
 
     std::vector<double> toFirstFrame;
     for (int i = 0; i < rounds; ++i) {
-        swapped = 0;
         const Clock::time_point begin = Clock::now();
-        armed = true;
+        frames.arm();
         runtime.session().navigate(QStringLiteral("progresso"));
-        if (waitForSwap())
-            toFirstFrame.push_back(msBetween(begin, at(swapped.load())));
+        if (frames.waitForSwap())
+            toFirstFrame.push_back(msBetween(begin, frames.swapped()));
         runFor(700);
         runtime.session().navigate(QStringLiteral("trilha"));
         runFor(700);
@@ -156,18 +92,15 @@ int main(int argc, char **argv) {
     runFor(1500);
     std::vector<double> setCost, syncCost, toSwap;
     for (int i = 0; i < rounds; ++i) {
-        swapped = 0;
-        syncStart = syncEnd = 0;
         const Clock::time_point begin = Clock::now();
-        armed = true;
+        frames.arm();
         tonikey::state::recordChar(store, QString(QLatin1Char(char('A' + i % 26))), i % 3 != 0,
                                    tonikey::state::Direction::Rx);
         const Clock::time_point afterSet = Clock::now();
-        if (waitForSwap()) {
+        if (frames.waitForSwap()) {
             setCost.push_back(msBetween(begin, afterSet));
-            if (syncStart.load() != 0 && syncEnd.load() != 0)
-                syncCost.push_back(msBetween(at(syncStart.load()), at(syncEnd.load())));
-            toSwap.push_back(msBetween(begin, at(swapped.load())));
+            syncCost.push_back(msBetween(frames.syncStart(), frames.syncEnd()));
+            toSwap.push_back(msBetween(begin, frames.swapped()));
         }
         runFor(300);
     }

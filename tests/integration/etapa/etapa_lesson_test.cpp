@@ -2,19 +2,13 @@
 // item is identified by ear from the recording of SDL's disk driver, keyed back and answered with
 // real X key events. The stored progress holds the counts, and the runner moves on to lesson 2 by
 // itself.
-#include "app/runtime.h"
-#include "state/sqlite_storage.h"
+#include "support/live_window.h"
 #include "support/tone_runs.h"
-#include "support/wait_until.h"
 #include "ui/screens/etapa/etapa_model.h"
 
-#include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 #include <algorithm>
 #include <fstream>
@@ -30,28 +24,6 @@ using tonikey::ui::EtapaModel;
 constexpr int rate = 48000;
 constexpr int channels = 2;
 constexpr double toneHz = 600;
-
-// Real X key events through one xdotool reading commands as they are written.
-class Keys {
-public:
-    Keys() {
-        xdotool_.start("xdotool", {"-"});
-        started_ = xdotool_.waitForStarted();
-    }
-    ~Keys() {
-        xdotool_.closeWriteChannel();
-        xdotool_.waitForFinished(5000);
-    }
-    bool started() const { return started_; }
-    void send(const QString &line) {
-        xdotool_.write((line + '\n').toLatin1());
-        xdotool_.waitForBytesWritten(1000);
-    }
-
-private:
-    QProcess xdotool_;
-    bool started_ = false;
-};
 
 // What the learner heard last: the last tone of the last two seconds of the recording, as "."
 // or "-" by its length against the unit of the listening speed. Empty when nothing sounded.
@@ -105,46 +77,21 @@ double p90(std::vector<double> v) {
 }
 
 TEST(EtapaLesson, AFreshLearnerCompletesLessonOneByEarAndPaddle) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString database = dir.filePath("storage.sqlite3");
-    {
-        auto storage = tonikey::state::SqliteStorage::open(database);
-        ASSERT_TRUE(storage);
-        storage->set("cw.settings.v1", R"({"onboarded":true,"myCall":"PY2XYZ","keyerWpm":12})");
-        storage->set("cw.route", R"({"screen":"etapa","stageId":"alfabeto"})");
-    }
-    const QString recording = dir.filePath("out.raw");
-    qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("SDL_DISKAUDIOFILE", recording.toLocal8Bit());
-
-    // 480 frames at 48 kHz are 10 ms, which SDL's disk driver paces by the wall clock.
-    tonikey::audio::AudioDevice::Options audioOptions;
-    audioOptions.requestedFrames = 480;
-    tonikey::audio::AudioClient audio(audioOptions, nullptr);
-    tonikey::app::Runtime runtime(dir.path(), &audio);
-    QString error;
-    QQuickWindow *window = runtime.load(&error);
-    ASSERT_NE(window, nullptr) << qPrintable(error);
-    EXPECT_FALSE(runtime.show().has_value());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-
-    EtapaModel *runner = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (runner = window->findChild<EtapaModel *>()) != nullptr; }, 10000))
-        << "the stage runner is not shown";
+    tonikey::test::LiveWindow live(
+        {{"cw.settings.v1", R"({"onboarded":true,"myCall":"PY2XYZ","keyerWpm":12})"},
+         {"cw.route", R"({"screen":"etapa","stageId":"alfabeto"})"}});
+    const QString recording = live.recording();
+    const QString database = live.database();
+    const QString failure = live.open();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EtapaModel *runner = live.screen<EtapaModel>();
+    ASSERT_NE(runner, nullptr) << "the stage runner is not shown";
     EXPECT_EQ(runner->title(), QStringLiteral("As letras"));
     ASSERT_EQ(runner->selectedBlock(), 0);
     ASSERT_EQ(runner->phase(), EtapaModel::Phase::Conhecer);
-
-    QProcess focus;
-    focus.start("xdotool", {"windowfocus", "--sync", QString::number(window->winId())});
-    ASSERT_TRUE(focus.waitForFinished(10000));
-    ASSERT_TRUE(waitUntil([&] { return window->isActive(); }, 5000));
-    Keys keys;
-    ASSERT_TRUE(keys.started());
-    keys.send("key shift"); // the first key press starts the audio
-    ASSERT_TRUE(waitUntil([&] { return audio.running(); }, 10000));
+    QQuickWindow *window = live.window();
+    auto &runtime = live.runtime();
+    auto &keys = live.keys();
     const double listenWpm = runtime.session().settings().listenWpm;
     const auto &timeline = runtime.services().timeline();
     // The tape's history keeps 15 s, so tones are told apart by when they began.
@@ -303,9 +250,3 @@ TEST(EtapaLesson, AFreshLearnerCompletesLessonOneByEarAndPaddle) {
 }
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

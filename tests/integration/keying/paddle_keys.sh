@@ -15,35 +15,30 @@ sqlite3 "$profile/storage.sqlite3" \
 pid=$!
 trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf "$profile"' EXIT
 
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tonikey$' | head -n1)
+. "$(dirname "$0")/../window.sh"
+win=$(find_window)
 [ -n "$win" ] || { echo "no window"; cat "$profile/app.log"; exit 1; }
 xdotool windowfocus --sync "$win"
 sleep 0.5
 
-# Dot on A, dash on C, 5 wpm, so one unit is 11520 samples at 48 kHz: a tap has two units before
-# the keyer looks at its paddle again. Keys are timed by the recording's own sample clock (stereo
-# 32-bit float: 8 bytes a frame), not by the wall clock, so a loaded machine cannot move a key
-# into another element.
+# Dot on A, dash on C, 5 wpm, so one unit is 11520 frames at 48 kHz. Each key is sent by what the
+# recording holds (its own sample clock), never by the wall clock: a loaded machine can delay a
+# key, but not move it into another element.
 unit=11520
-recorded() { echo $(( $(stat -c %s "$raw" 2>/dev/null || echo 0) / 8 )); }
-# Waits until the device has rendered N units past the current position.
-wait_units() {
-  local until=$(( $(recorded) + $1 * unit )) deadline=$((SECONDS + 30))
-  while [ "$(recorded)" -lt "$until" ]; do
-    [ $SECONDS -lt $deadline ] || { echo "the recording stopped growing"; cat "$profile/app.log"; exit 1; }
-    sleep 0.005
-  done
-}
+REC=$raw RUNS=$runs APP_LOG="$profile/app.log"
+. "$(dirname "$0")/../recording.sh"
 
 xdotool keydown a keyup a          # a tap shorter than a unit: one dot (and the audio starts)
-for _ in $(seq 1000); do [ "$(recorded)" -gt 0 ] && break; sleep 0.01; done
-wait_units 10
+dot=$(wait_tone_from 0)
+wait_frames $((dot + 10 * unit))
 xdotool keydown c keyup c          # one dash
-wait_units 10
+dash=$(wait_tone_from $((dot + unit + 1)))
+wait_frames $((dash + 10 * unit))
 xdotool keydown a keydown c        # squeeze: dot first, then alternating
-wait_units 8                       # dot, dash, and the third element has begun
+squeeze=$(wait_tone_from $((dash + 3 * unit + 1)))
+wait_frames $((squeeze + 7 * unit)) # dot, gap, dash, gap: the third element has begun
 xdotool keyup a keyup c
-wait_units 10
+wait_frames $(( $(recorded) + 10 * unit ))
 kill -TERM $pid
 wait $pid || { echo "the app did not quit cleanly"; cat "$profile/app.log"; exit 1; }
 

@@ -1,17 +1,8 @@
 // The free keying screen in the real window: C and Q keyed on the paddle keys with real X key
 // events come out as "CQ" on the teleprinter and as two letters on the tape.
-#include "app/runtime.h"
-#include "state/sqlite_storage.h"
-#include "support/wait_until.h"
+#include "support/live_window.h"
 #include "ui/screens/livre/livre_model.h"
 
-#include <QDeadlineTimer>
-#include <QGuiApplication>
-#include <QProcess>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QThread>
 #include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
 
@@ -20,28 +11,7 @@ Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 namespace {
 
 using tonikey::test::waitUntil;
-
-// Real X key events through one xdotool reading commands as they are written.
-class Keys {
-public:
-    Keys() {
-        xdotool_.start("xdotool", {"-"});
-        started_ = xdotool_.waitForStarted();
-    }
-    ~Keys() {
-        xdotool_.closeWriteChannel();
-        xdotool_.waitForFinished(5000);
-    }
-    bool started() const { return started_; }
-    void send(const QString &line) {
-        xdotool_.write((line + '\n').toLatin1());
-        xdotool_.waitForBytesWritten(1000);
-    }
-
-private:
-    QProcess xdotool_;
-    bool started_ = false;
-};
+using tonikey::test::XKeys;
 
 // Taps each element's paddle when the audio thread reports the element before it, never by the
 // wall clock. A tap (press and release sent together) is never held into a second element
@@ -51,7 +21,7 @@ private:
 // which the settings widen to four units (a second) at 5 wpm.
 class ElementKeyer {
 public:
-    ElementKeyer(Keys &keys, const tonikey::audio::ToneTimeline &timeline)
+    ElementKeyer(XKeys &keys, const tonikey::audio::ToneTimeline &timeline)
         : keys_(keys), timeline_(timeline) {}
 
     // `elements` of one character, '.' on A and '-' on C (the default bindings).
@@ -70,52 +40,22 @@ public:
     }
 
 private:
-    Keys &keys_;
+    XKeys &keys_;
     const tonikey::audio::ToneTimeline &timeline_;
 };
 
 TEST(LivreKeying, CAndQBecomeCqOnTheTeleprinterAndTwoLettersOnTheTape) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    {
-        auto storage = tonikey::state::SqliteStorage::open(dir.filePath("storage.sqlite3"));
-        ASSERT_TRUE(storage);
-        storage->set(
-            "cw.settings.v1",
-            R"({"onboarded":true,"myCall":"PY2XYZ","keyerWpm":5,"charGapUnits":4,"wordGapUnits":8})");
-        storage->set("cw.route", R"({"screen":"livre"})");
-    }
-    qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("SDL_DISKAUDIOFILE", dir.filePath("out.raw").toLocal8Bit());
-
-    // SDL's disk driver paces itself by whole milliseconds per buffer: 480 frames at 48 kHz are
-    // exactly 10 ms, so elements last about as long as they sound and each key has its slack.
-    tonikey::audio::AudioDevice::Options audioOptions;
-    audioOptions.requestedFrames = 480;
-    tonikey::audio::AudioClient audio(audioOptions, nullptr);
-    tonikey::app::Runtime runtime(dir.path(), &audio);
-    QString error;
-    QQuickWindow *window = runtime.load(&error);
-    ASSERT_NE(window, nullptr) << qPrintable(error);
-    EXPECT_FALSE(runtime.show().has_value());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-
-    // The screen is built between the first frames.
-    tonikey::ui::LivreModel *model = nullptr;
-    waitUntil([&] { return (model = window->findChild<tonikey::ui::LivreModel *>()) != nullptr; },
-              10000);
+    tonikey::test::LiveWindow live(
+        {{"cw.settings.v1",
+          R"({"onboarded":true,"myCall":"PY2XYZ","keyerWpm":5,"charGapUnits":4,"wordGapUnits":8})"},
+         {"cw.route", R"({"screen":"livre"})"}});
+    const QString failure = live.open();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    auto *model = live.screen<tonikey::ui::LivreModel>();
     ASSERT_NE(model, nullptr) << "the free keying screen is not shown";
-
-    QProcess focus;
-    focus.start("xdotool", {"windowfocus", "--sync", QString::number(window->winId())});
-    ASSERT_TRUE(focus.waitForFinished(10000));
-    ASSERT_TRUE(waitUntil([&] { return window->isActive(); }, 5000));
-
-    Keys keys;
-    ASSERT_TRUE(keys.started());
-    // The first key press starts the audio.
-    keys.send("key shift");
-    ASSERT_TRUE(waitUntil([&] { return audio.running(); }, 10000));
+    QQuickWindow *window = live.window();
+    auto &runtime = live.runtime();
+    auto &keys = live.keys();
 
     const auto &timeline = runtime.services().timeline();
     ElementKeyer keyer(keys, timeline);
@@ -143,9 +83,3 @@ TEST(LivreKeying, CAndQBecomeCqOnTheTeleprinterAndTwoLettersOnTheTape) {
 }
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -14,7 +14,8 @@ trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf "$pro
 stored() { sqlite3 "$db" "SELECT value FROM kv WHERE key = '$1'" 2>/dev/null || true; }
 fail() { echo "$1"; cat "$profile/app.log"; exit 1; }
 
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tonikey$' | head -n1)
+. "$(dirname "$0")/../window.sh"
+win=$(find_window)
 [ -n "$win" ] || fail "no window"
 xdotool windowfocus --sync "$win"
 sleep 1

@@ -14,6 +14,7 @@
 # Usage: hostile_folders.sh TONIKEY TONE_RUNS
 set -euo pipefail
 app=$1 runs=$2
+. "$(dirname "$0")/../window.sh"
 work=$(mktemp -d)
 chmod 755 "$work"
 pids=()
@@ -68,7 +69,7 @@ start() {
   "${run[@]}" >"$work/$case.log" 2>&1 7>&- &
   pid=$!
   pids+=("$pid")
-  win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Tonikey$' | head -n1 || true)
+  win=$(find_window --pid "$pid")
   [ -n "$win" ] || fail "the window shows"
   xdotool windowfocus --sync "$win"
   sleep 1

@@ -17,26 +17,48 @@ for d in "$a_dir" "$b_dir"; do
 done
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $1"; for f in "$work"/*.log; do echo "== $f"; cat "$f"; done; exit 1; }
-windows() { xdotool search --onlyvisible --name '^Tonikey$' 2>/dev/null | sort; }
+# A window that goes away while xdotool looks at it (Qt makes and drops some while starting)
+# makes it fail with BadWindow: the search is then made again.
+windows() {
+  local out
+  for _ in $(seq 50); do
+    out=$(xdotool search --onlyvisible --name '^Tonikey$' 2>"$work/xdotool.err") || true
+    grep -q BadWindow "$work/xdotool.err" && { sleep 0.05; continue; }
+    echo "$out" | sed '/^$/d' | sort
+    return
+  done
+}
+fail() {
+  echo "FAIL: $1"
+  for w in $(windows); do echo "window $w of pid $(xdotool getwindowpid "$w" 2>/dev/null || echo '?')"; done
+  for f in "$work"/*.log; do echo "== $f"; cat "$f"; done
+  exit 1
+}
 dump() { sqlite3 "$db" "SELECT key, value FROM kv ORDER BY key"; }
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/a.raw" "$app" --data-dir "$a_dir" >"$work/a.log" 2>&1 &
 pids+=($!)
 a_pid=$!
-win_a=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tonikey$' | head -n1)
+win_a=
+for _ in $(seq 600); do win_a=$(windows | head -n1); [ -n "$win_a" ] && break; sleep 0.1; done
 [ -n "$win_a" ] || fail "the first window did not show"
 SDL_AUDIODRIVER=dummy "$app" --data-dir "$b_dir" >"$work/b.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ "$(windows | wc -l)" -ge 2 ] && break; sleep 0.1; done
+# Deadlines here only catch a window that never comes; nothing is timed by them.
+for _ in $(seq 600); do [ "$(windows | wc -l)" -ge 2 ] && break; sleep 0.1; done
 [ "$(windows | wc -l)" -eq 2 ] || fail "another data folder runs beside the first"
 win_b=$(windows | grep -vx "$win_a" | head -n1)
 
 xdotool windowfocus --sync "$win_a"
 sleep 0.5
-# Held for a second, the dot key repeats; it is let go in the other window.
+REC="$work/a.raw" RUNS=$runs APP_LOG="$work/a.log"
+. "$(dirname "$0")/../recording.sh"
+
+# Held past the X server's auto-repeat delay, the dot key repeats; it is let go in the other
+# window once the recording holds several dots.
 xdotool keydown a
 sleep 1.0
+wait_tones 4
 xdotool windowfocus --sync "$win_b"
 sleep 0.2
 xdotool keyup a
@@ -47,22 +69,33 @@ before=$(dump)
 SDL_AUDIODRIVER=dummy timeout 30 "$app" --data-dir "$a_dir" >"$work/second.log" 2>&1 ||
   fail "the second start on the same folder exits 0 (status $?)"
 [ "$(windows | wc -l)" -eq 2 ] || fail "the second start opened no window of its own"
-for _ in $(seq 50); do [ "$(xdotool getwindowfocus)" = "$win_a" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ "$(xdotool getwindowfocus)" = "$win_a" ] && break; sleep 0.1; done
 [ "$(xdotool getwindowfocus)" = "$win_a" ] || fail "the running window was brought to the front"
 [ "$(dump)" = "$before" ] || fail "the second start changed nothing on the disk"
-sleep 0.5
 
-# The first press after coming back keys a dot: a tap shorter than a unit.
+# The first press after coming back keys a dot: a tap shorter than a unit, sent once the
+# recording shows the pause after the held dots, and followed by the next key only once the dot
+# and a character's silence after it are recorded.
+unit=3840 # 15 wpm at 48 kHz
+while true; do
+  read -r _ held_end < <(last_tone)
+  wait_frames $((held_end + 13 * unit))
+  read -r _ now_end < <(last_tone)
+  [ "$now_end" = "$held_end" ] && break # else a dot was still sounding
+done
 xdotool keydown a keyup a
-# The disk driver may lag behind the wall clock on a busy machine: let the dot be written whole
-# before the next key changes the screen (and what it plays).
-sleep 2
+tap=$(wait_tone_from $((held_end + 1)))
+wait_frames $((tap + 8 * unit))
 
 # A change made in the running window after that is kept too.
 xdotool key Return
-sleep 0.8
-route=$(sqlite3 "$db" "SELECT value FROM kv WHERE key = 'cw.route'")
-[ "$route" = '{"screen":"etapa","stageId":"alfabeto"}' ] || fail "the running window's change is stored: $route"
+expected='{"screen":"etapa","stageId":"alfabeto"}'
+for _ in $(seq 300); do
+  route=$(sqlite3 "$db" "SELECT value FROM kv WHERE key = 'cw.route'")
+  [ "$route" = "$expected" ] && break
+  sleep 0.1
+done
+[ "$route" = "$expected" ] || fail "the running window's change is stored: $route"
 
 kill -TERM "$a_pid"
 wait "$a_pid" || fail "the first window did not quit cleanly"

@@ -4,6 +4,7 @@
 #include "service_harness.h"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -126,7 +127,10 @@ TEST_P(ServiceTest, EveryEndpointAnswersItsMainPath) {
 TEST_P(ServiceTest, DownloadsAreCountedPerPlatformAndRedirected) {
     auto svcWithLinks =
         start({"--download", "linux=https://tonikey.com.br/tonikey.deb", "--download",
-               "macos=https://tonikey.com.br/tonikey.dmg", "--rate-admin", "0"});
+               "macos=https://tonikey.com.br/tonikey.dmg", "--rate-admin", "0",
+               // The statistics are polled below, as often as a slow write makes it take, all at
+               // the same request time: no refill would ever come for them.
+               "--rate-address", "0"});
     service_ = std::move(svcWithLinks);
     for (int i = 0; i < 3; ++i) {
         const auto r = svc().request("GET", "/download/linux", {}, at(base - i * day));
@@ -137,9 +141,10 @@ TEST_P(ServiceTest, DownloadsAreCountedPerPlatformAndRedirected) {
     EXPECT_EQ(svc().get("/download/..%2Fetc").status, 404);
     // The count is written after the redirect goes out; the statistics follow shortly.
     json s;
-    for (int i = 0; i < 100; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (true) {
         s = stats();
-        if (s["totals"]["downloads"] == 4)
+        if (s["totals"]["downloads"] == 4 || std::chrono::steady_clock::now() > deadline)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -2,6 +2,7 @@
 
 #include "service_harness.h"
 #include "services/admin_stats.h"
+#include "services/online_services.h"
 #include "services/ranking_sync.h"
 #include "services/survey.h"
 #include "services/usage_reporter.h"
@@ -41,6 +42,7 @@ protected:
         exam_ = state::makeExamStore(*storage_);
         client_ =
             std::make_unique<services::ServiceClient>(QString::fromStdString(service_.baseUrl()));
+        installation_ = std::make_unique<services::InstallationId>(*storage_);
     }
     void TearDown() override { harness::removeTree(folder_); }
 
@@ -84,20 +86,21 @@ protected:
     std::unique_ptr<state::LearnerState> learner_;
     std::unique_ptr<state::ExamStore> exam_;
     std::unique_ptr<services::ServiceClient> client_;
+    std::unique_ptr<services::InstallationId> installation_;
     int answered_ = 0;
     std::vector<QString> paths_;
 };
 
 TEST_F(ClientTest, UsageReportsFollowTheSettingsAndTheCallsign) {
     track(*client_);
-    services::UsageReporter usage(*client_, learner_->settings(), *storage_);
+    services::UsageReporter usage(*client_, *installation_, learner_->settings());
     // Before the welcome flow is finished nothing is sent.
     usage.start();
     EXPECT_EQ(client_->sent(), 0);
     usage.stop();
 
     onboard(QStringLiteral("PY2ABC"));
-    services::UsageReporter reporter(*client_, learner_->settings(), *storage_);
+    services::UsageReporter reporter(*client_, *installation_, learner_->settings());
     reporter.start();
     settle(*client_);
     EXPECT_EQ(count(QStringLiteral("/ping")), 1);
@@ -135,15 +138,15 @@ TEST_F(ClientTest, UsageReportsFollowTheSettingsAndTheCallsign) {
     ASSERT_EQ(s["people"].size(), 2u);
     EXPECT_EQ(s["people"][0]["callsign"], "PU2XYZ");
     EXPECT_EQ(s["systems"][0]["label"], "linux");
-    // The identifier is stored once and kept.
-    EXPECT_EQ(services::installationId(*storage_), services::installationId(*storage_));
+    // The identifier the service counted is the one stored once it answered.
+    EXPECT_EQ(storage_->get(QStringLiteral("cw.install.id")), installation_->value().toUtf8());
 }
 
 TEST_F(ClientTest, RankingWaitsAfterAProgressChangeAndSendsAnUnchangedScoreOnce) {
     onboard(QStringLiteral("PY2ABC"));
     track(*client_);
-    services::RankingSync sync(*client_, learner_->settings(), learner_->progress(), *exam_,
-                               *storage_, {300, 600'000});
+    services::RankingSync sync(*client_, *installation_, learner_->settings(), learner_->progress(),
+                               *exam_, *storage_, {300, 600'000});
     sync.start();
     settle(*client_);
     EXPECT_EQ(count(QStringLiteral("/ranking")), 1) << "the first sync sends the score";
@@ -196,8 +199,8 @@ TEST_F(ClientTest, WithoutCallsignOrNameNoScoreIsSentButTheListIsFetched) {
                   .status,
               200);
     track(*client_);
-    services::RankingSync sync(*client_, learner_->settings(), learner_->progress(), *exam_,
-                               *storage_);
+    services::RankingSync sync(*client_, *installation_, learner_->settings(), learner_->progress(),
+                               *exam_, *storage_);
     bool submitted = true;
     sync.submit([&](bool ok) { submitted = ok; });
     EXPECT_FALSE(submitted);
@@ -217,7 +220,7 @@ TEST_F(ClientTest, SurveyAnswerStaysPendingThroughAFailureAndARestart) {
     services::ServiceClient down(QStringLiteral("http://127.0.0.1:9/api"));
     track(down);
     {
-        services::Survey survey(down, learner_->settings(), *storage_);
+        services::Survey survey(down, *installation_, learner_->settings(), *storage_);
         survey.setToday([&] { return today; });
         survey.setRandom([] { return 0.0; });
         survey.start();
@@ -228,7 +231,7 @@ TEST_F(ClientTest, SurveyAnswerStaysPendingThroughAFailureAndARestart) {
         EXPECT_TRUE(survey.stored()->done);
     }
     // The next start, in June, sends it first; June's own question is still to come.
-    services::Survey later(*client_, learner_->settings(), *storage_);
+    services::Survey later(*client_, *installation_, learner_->settings(), *storage_);
     later.setToday([] { return QDate(2026, 6, 2); });
     later.setRandom([] { return 0.5; });
     QSignalSpy sent(&later, &services::Survey::pendingSent);
@@ -244,6 +247,79 @@ TEST_F(ClientTest, SurveyAnswerStaysPendingThroughAFailureAndARestart) {
     EXPECT_EQ(latest[0]["score"], 9);
     EXPECT_EQ(latest[0]["comment"], "Muito bom");
     EXPECT_EQ(latest[0]["callsign"], "PY2ABC");
+}
+
+// Every key and value of the storage, to show what a run wrote.
+QMap<QString, QByteArray> contents(state::KeyValueStorage &storage) {
+    QMap<QString, QByteArray> all;
+    const QStringList keys = storage.keys().value();
+    for (const QString &key : keys)
+        all.insert(key, storage.get(key).value());
+    return all;
+}
+
+TEST_F(ClientTest, StartingWithTheServiceAwayWritesNothing) {
+    onboard(QStringLiteral("PY2ABC"));
+    // The survey has drawn this month's day already, as after any earlier start.
+    const services::SurveyState drawn{QDate::currentDate().toString(QStringLiteral("yyyy-MM")), 28,
+                                      false, std::nullopt};
+    storage_->set(QString(services::surveyKey), drawn.toJson());
+    const auto before = contents(*storage_);
+
+    state::MemoryStorage sessionArea;
+    services::OnlineServices online(
+        {learner_->settings(), learner_->progress(), *exam_, *storage_, sessionArea},
+        QStringLiteral("http://127.0.0.1:9/api"), true);
+    track(online.client());
+    online.start();
+    settle(online.client());
+    EXPECT_GE(count(QStringLiteral("/ping")), 1) << "a report was tried";
+    EXPECT_EQ(contents(*storage_), before);
+    online.stop();
+}
+
+TEST_F(ClientTest, TheFirstAnsweredReportStoresTheIdentifierForLaterRuns) {
+    onboard(QStringLiteral("PY2ABC"));
+    state::MemoryStorage sessionArea;
+    const services::OnlineServices::Records records{learner_->settings(), learner_->progress(),
+                                                    *exam_, *storage_, sessionArea};
+    QString first;
+    {
+        services::OnlineServices online(records, QString::fromStdString(service_.baseUrl()), true);
+        track(online.client());
+        online.start();
+        settle(online.client());
+        first = online.installation().value();
+        online.stop();
+    }
+    ASSERT_EQ(storage_->get(QString(state::installIdKey)), first.toUtf8());
+    {
+        services::OnlineServices online(records, QString::fromStdString(service_.baseUrl()), true);
+        track(online.client());
+        online.start();
+        settle(online.client());
+        EXPECT_EQ(online.installation().value(), first);
+        online.stop();
+    }
+    EXPECT_EQ(stats()["totals"]["installs"], 1) << "both runs counted as one installation";
+}
+
+TEST_F(ClientTest, TheMonthsDayIsDrawnOnceAndOutlivesARestart) {
+    services::ServiceClient down(QStringLiteral("http://127.0.0.1:9/api"));
+    const QDate today(2026, 5, 10);
+    int day = 0;
+    for (const double r : {0.0, 0.99}) {
+        services::Survey survey(down, *installation_, learner_->settings(), *storage_);
+        survey.setToday([&] { return today; });
+        survey.setRandom([r] { return r; });
+        survey.start();
+        survey.stop();
+        ASSERT_TRUE(survey.stored());
+        if (day == 0)
+            day = survey.stored()->day;
+        EXPECT_EQ(survey.stored()->day, day) << "drawn again at the second start";
+    }
+    EXPECT_EQ(day, 13);
 }
 
 TEST_F(ClientTest, AdminStatisticsNeedTheRightKey) {

@@ -9,7 +9,8 @@ profile=$(mktemp -d)
 pid=$!
 trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf "$profile"' EXIT
 
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tonikey$' | head -n1)
+. "$(dirname "$0")/../window.sh"
+win=$(find_window)
 [ -n "$win" ] || { echo "no visible Tonikey window"; cat "$profile/out.log"; exit 1; }
 # Geometry settles once the window is mapped; give the server a moment to apply it. Qt may replace
 # the native window while it starts (a new surface format), so look the window up again when the

@@ -71,7 +71,8 @@ TEST(CertificadoModel, ThemeIsRememberedAndTheNameEditedInPlace) {
     model.setName(QStringLiteral(" Ana Maria "));
     EXPECT_EQ(rig.session.exam().certificate->name, QStringLiteral(" Ana Maria "));
     EXPECT_EQ(rig.session.exam().certificate->id, QStringLiteral("TKY-2025-4YRD-626V"));
-    QTRY_VERIFY(model.previewReady());
+    // The preview is drawn on the worker, which a loaded machine may keep waiting for seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(model.previewReady(), 30000);
     EXPECT_EQ(model.preview().width(), 1404); // 1123 × 1.25 on a ratio of 1
 }
 

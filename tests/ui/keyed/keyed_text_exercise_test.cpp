@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace tonikey::ui {
 namespace {
@@ -167,14 +168,25 @@ TEST(KeyedTextExercise, GradesPaddleKeyingThroughTheAudioClient) {
 
     KeyedTextExercise exercise(rig.services.get(), nullptr);
     exercise.setText(QStringLiteral("T"));
+    // The locked state lasts only the pause, which a busy machine may spend inside one pass of
+    // the event loop: it is taken when it begins.
+    QStringList sentWhenLocked;
+    std::optional<Status> statusWhenLocked;
+    QObject::connect(&exercise, &KeyedTextExercise::stateChanged, &exercise, [&] {
+        if (exercise.locked() && !statusWhenLocked) {
+            sentWhenLocked = exercise.sent();
+            statusWhenLocked = exercise.status();
+        }
+    });
     QSignalSpy results(&exercise, &KeyedTextExercise::result);
     rig.client->paddle('-', true);
     rig.client->paddle('-', false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return exercise.locked(); }, 20000));
-    EXPECT_EQ(exercise.sent(), QStringList{"T"});
-    EXPECT_EQ(exercise.status(), Status::Ok);
-    ASSERT_TRUE(results.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 20000));
+    EXPECT_EQ(sentWhenLocked, QStringList{"T"});
+    EXPECT_EQ(statusWhenLocked, Status::Ok);
+    ASSERT_EQ(results.size(), 1);
     EXPECT_TRUE(results[0][0].toBool());
+    EXPECT_EQ(results[0][1].toStringList(), QStringList{"T"});
 }
 
 } // namespace

@@ -255,12 +255,14 @@ TEST_F(LivreSound, LoopPausesThreeSecondsOfSilenceAndClearStopsIt) {
 
     test::fire(model->loopPause());
     ASSERT_TRUE(model->player()->playing()) << "the next pass plays the text of its moment";
+    QSignalSpy ended(model->player(), &audio::TextPlayer::finished);
     model->clear();
     EXPECT_FALSE(model->looping());
     EXPECT_FALSE(model->loopPause().isActive());
     EXPECT_TRUE(decoder().text().isEmpty());
-    ASSERT_TRUE(waitIdle());
-    QTest::qWait(50);
+    // The stopped pass ends when the audio thread says so; that end starts no pause.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, waitMs));
+    EXPECT_FALSE(model->player()->playing());
     EXPECT_FALSE(model->loopPause().isActive());
     EXPECT_FALSE(model->looping());
 }

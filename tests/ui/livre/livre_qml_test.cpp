@@ -1,5 +1,7 @@
-// The keying views load without a single QML warning, and render. With TONIKEY_SHOT_DIR set, the
-// renders are also written there as PNG files to look at.
+// The keying views load without a single QML warning, and render what they must show: the tape's
+// tones in the keyed order and colours, a glyph in every teleprinter letter, each target cell in
+// its state's colour. With TONIKEY_SHOT_DIR set, the renders are also written there as PNG files
+// to look at.
 #include "support/keying_rig.h"
 #include "ui/engine.h"
 #include "ui/fonts.h"
@@ -11,9 +13,12 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 
@@ -21,6 +26,100 @@ namespace tonikey::ui {
 namespace {
 
 QStringList messages;
+
+// The visible items of one QML type below `root` in the item tree, in the order a reader meets
+// them on screen.
+QList<QQuickItem *> itemsOfType(QQuickItem *root, const char *type) {
+    QList<QQuickItem *> found;
+    const QString prefix = QLatin1String(type) + QLatin1Char('_');
+    QList<QQuickItem *> pending = root->childItems();
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        if (!item->isVisible())
+            continue;
+        const QString name = QLatin1String(item->metaObject()->className());
+        if (name == QLatin1String(type) || name.startsWith(prefix))
+            found << item;
+        pending << item->childItems();
+    }
+    std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+        const QPointF pa = a->mapToScene({0, 0}), pb = b->mapToScene({0, 0});
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return found;
+}
+
+QRect sceneRect(QQuickItem *item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+}
+
+bool near(QRgb pixel, QColor colour, int tolerance = 60) {
+    const int dr = qRed(pixel) - colour.red(), dg = qGreen(pixel) - colour.green(),
+              db = qBlue(pixel) - colour.blue();
+    return dr * dr + dg * dg + db * db <= tolerance * tolerance;
+}
+
+int pixelsNear(const QImage &image, QRect area, QColor colour) {
+    int count = 0;
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += near(image.pixel(x, y), colour) ? 1 : 0;
+    return count;
+}
+
+// Pixels clearly brighter than the darkest of the area (its background): glyph ink.
+int inkPixels(const QImage &image, QRect area) {
+    area &= image.rect();
+    int darkest = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += qGray(image.pixel(x, y)) > darkest + 90 ? 1 : 0;
+    return count;
+}
+
+// The tones on the tape, left to right, along its row that holds the most of them: 'a' for a
+// run of the dash colour, 'c' for one of the dot colour.
+QString tapeRuns(const QImage &image, QRect area, QColor dash, QColor dot) {
+    area &= image.rect();
+    int bestRow = area.top(), bestCount = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int count = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += near(p, dash) || near(p, dot) ? 1 : 0;
+        }
+        if (count > bestCount) {
+            bestCount = count;
+            bestRow = y;
+        }
+    }
+    // A run narrower than a dot (the line that marks the present) is no tone.
+    constexpr int narrowest = 4;
+    QString runs;
+    QChar current;
+    int width = 0;
+    for (int x = area.left(); x <= area.right() + 1; ++x) {
+        const QRgb p = x <= area.right() ? image.pixel(x, bestRow) : 0;
+        const QChar kind = x > area.right() ? QChar()
+                           : near(p, dash)  ? u'a'
+                           : near(p, dot)   ? u'c'
+                                            : QChar();
+        if (kind == current) {
+            ++width;
+            continue;
+        }
+        if (!current.isNull() && width >= narrowest)
+            runs += current;
+        current = kind;
+        width = 1;
+    }
+    return runs;
+}
 
 void collect(QtMsgType type, const QMessageLogContext &, const QString &text) {
     if (type != QtDebugMsg && type != QtInfoMsg)
@@ -101,8 +200,29 @@ protected:
         tone(true);
     }
 
+    QColor themeColour(const char *name) {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Tonikey\nQtObject { property var theme: Theme }",
+                          QUrl());
+        std::unique_ptr<QObject> holder(component.create());
+        QObject *theme = holder ? holder->property("theme").value<QObject *>() : nullptr;
+        EXPECT_TRUE(theme) << component.errorString().toStdString();
+        return theme ? theme->property(name).value<QColor>() : QColor();
+    }
+
+    // The first frame swapped once the letters' entrance is over (each back at its own scale).
     QImage render(const QString &name) {
-        QTest::qWait(600); // let entrances settle
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto letters = itemsOfType(window.contentItem(), "LivreCharButton");
+                return std::all_of(letters.begin(), letters.end(),
+                                   [](QQuickItem *letter) { return letter->scale() == 1.0; });
+            },
+            5000));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+        window.update();
+        EXPECT_TRUE(swapped.wait(5000));
         QImage image = window.grabWindow();
         if (const QString dir = qEnvironmentVariable("TONIKEY_SHOT_DIR"); !dir.isEmpty())
             image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
@@ -115,35 +235,61 @@ protected:
     QtMessageHandler previous = nullptr;
 };
 
-TEST_F(Views, LivreScreenWithTextAndInShortWindows) {
-    for (const QSize size : {QSize(1440, 1000), QSize(1100, 760), QSize(1024, 680)}) {
-        QQuickItem *item = show(QStringLiteral("screens/livre/LivreScreen.qml"), size);
-        ASSERT_TRUE(item);
-        auto *vm = item->property("model").value<LivreModel *>();
-        ASSERT_TRUE(vm);
-        LiveDecoder &decoder = *vm->decoder();
-        for (const char *pattern :
-             {"-.-.", "--.-", "", "-.-.", "--.-", "", "-..", ".", "", "......"}) {
-            if (*pattern == 0) {
-                decoder.push(test::wordEnd());
-                continue;
-            }
-            test::key(decoder, QString::fromLatin1(pattern));
+// Each size on a fresh timeline: the tape shows the last seconds of the one it follows.
+class LivreViews : public Views, public testing::WithParamInterface<QSize> {};
+
+TEST_P(LivreViews, LivreScreenWithText) {
+    const QSize size = GetParam();
+    QQuickItem *item = show(QStringLiteral("screens/livre/LivreScreen.qml"), size);
+    ASSERT_TRUE(item);
+    auto *vm = item->property("model").value<LivreModel *>();
+    ASSERT_TRUE(vm);
+    LiveDecoder &decoder = *vm->decoder();
+    for (const char *pattern : {"-.-.", "--.-", "", "-.-.", "--.-", "", "-..", ".", "", "......"}) {
+        if (*pattern == 0) {
+            decoder.push(test::wordEnd());
+            continue;
         }
-        vm->typeText(QStringLiteral(" py2"));
-        keyHistory();
-        decoder.push(test::element('-'));
-        const QImage image =
-            render(QStringLiteral("livre-%1x%2").arg(size.width()).arg(size.height()));
-        EXPECT_FALSE(image.isNull());
-        delete item;
+        test::key(decoder, QString::fromLatin1(pattern));
     }
+    vm->typeText(QStringLiteral(" py2"));
+    keyHistory();
+    decoder.push(test::element('-'));
+    const QImage image = render(QStringLiteral("livre-%1x%2").arg(size.width()).arg(size.height()));
+    ASSERT_FALSE(image.isNull());
+    const auto tapes = itemsOfType(item, "Tape");
+    ASSERT_EQ(tapes.size(), 1);
+    // C, Q and D as keyed, then the dash still sounding.
+    EXPECT_EQ(tapeRuns(image, sceneRect(tapes[0]), themeColour("amber"), themeColour("cyan")),
+              QStringLiteral("acac"
+                             "aaca"
+                             "acc"
+                             "a"));
+    const auto letters = itemsOfType(item, "LivreCharButton");
+    ASSERT_EQ(letters.size(), 10) << "C Q C Q D E * P Y 2";
+    for (QQuickItem *letter : letters)
+        EXPECT_GT(inkPixels(image, sceneRect(letter)), 20)
+            << "no glyph at " << letter->x() << "," << letter->y();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
+INSTANTIATE_TEST_SUITE_P(WideAndShortWindows, LivreViews,
+                         testing::Values(QSize(1440, 1000), QSize(1100, 760), QSize(1024, 680)),
+                         [](const auto &param) {
+                             return std::to_string(param.param.width()) + "x" +
+                                    std::to_string(param.param.height());
+                         });
+
 TEST_F(Views, EmptyLivreScreen) {
-    ASSERT_TRUE(show(QStringLiteral("screens/livre/LivreScreen.qml"), QSize(1440, 1000)));
-    EXPECT_FALSE(render(QStringLiteral("livre-empty")).isNull());
+    QQuickItem *item = show(QStringLiteral("screens/livre/LivreScreen.qml"), QSize(1440, 1000));
+    ASSERT_TRUE(item);
+    const QImage image = render(QStringLiteral("livre-empty"));
+    ASSERT_FALSE(image.isNull());
+    const auto tapes = itemsOfType(item, "Tape");
+    ASSERT_EQ(tapes.size(), 1);
+    EXPECT_EQ(tapeRuns(image, sceneRect(tapes[0]), themeColour("amber"), themeColour("cyan")),
+              QString());
+    EXPECT_TRUE(itemsOfType(item, "LivreCharButton").isEmpty());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
@@ -161,7 +307,23 @@ TEST_F(Views, KeyedTextExerciseInBothSizes) {
         test::key(*decoder, QStringLiteral("-.-."));
         test::key(*decoder, QStringLiteral("-.."));
         decoder->push(test::element('.'));
-        EXPECT_FALSE(render(QStringLiteral("exercise-%1").arg(QString::fromLatin1(size))).isNull());
+        const QImage image = render(QStringLiteral("exercise-%1").arg(QString::fromLatin1(size)));
+        ASSERT_FALSE(image.isNull());
+        // Each target letter in its state's colour: C right, Q wrong (a D was keyed), D under
+        // way, the rest still to come.
+        QStringList states;
+        for (QQuickItem *cell : itemsOfType(item, "TargetCell")) {
+            const QString state = cell->property("state_").toString();
+            if (state.isEmpty())
+                continue;
+            states << state;
+            const QRect area = sceneRect(cell);
+            const int right = pixelsNear(image, area, themeColour("ok"));
+            const int wrong = pixelsNear(image, area, themeColour("bad"));
+            EXPECT_EQ(right > 20, state == QLatin1String("ok")) << state.toStdString() << right;
+            EXPECT_EQ(wrong > 20, state == QLatin1String("wrong")) << state.toStdString() << wrong;
+        }
+        EXPECT_EQ(states.mid(0, 3), (QStringList{"ok", "wrong", "current"})) << size;
         delete item;
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();

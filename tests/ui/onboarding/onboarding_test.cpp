@@ -1,5 +1,6 @@
 #include "state/learner_state.h"
 #include "ui/screens/onboarding/key_capture_model.h"
+#include "ui/screens/onboarding/morse_rain.h"
 #include "ui/screens/onboarding/onboarding_model.h"
 #include "ui/shell/app_session.h"
 
@@ -226,6 +227,61 @@ TEST_F(KeyCaptureTest, HeldModifiersShowAndCaptureModeEndsAQuarterSecondAfterLis
     capture.toggle();
     EXPECT_FALSE(capture.listening());
     EXPECT_EQ(rig.settings().dotKey, QStringLiteral("Ctrl+Shift+KeyA"));
+}
+
+// The rain eases in (covering half the distance of full speed), drifts until the rest delay after
+// the last input, eases out and rests; where the lines stand must not depend on how often frames
+// come.
+TEST(MorseRainTest, DriftsAfterInputThenEasesToRestWhateverTheFrameRate) {
+    constexpr double e = RainMotion::ease, r = RainMotion::restAfter;
+    static_assert(r > e);
+    struct Sample {
+        double at, position;
+        bool moving;
+    };
+    const Sample samples[] = {{e, e / 2, true},
+                              {r, r - e / 2, true},
+                              {r + e / 2, r - e / 2 + 3 * e / 8, true},
+                              {r + e, r, false},
+                              {30.0, r, false}};
+    for (const double frame : {1.0 / 60, 0.05, 0.7, 30.0}) {
+        RainMotion motion;
+        motion.nudge(0);
+        double t = 0;
+        for (const Sample &s : samples) {
+            while (t + frame < s.at) {
+                t += frame;
+                motion.advance(t);
+            }
+            t = s.at;
+            motion.advance(t);
+            EXPECT_NEAR(motion.position(), s.position, 1e-9) << "frame " << frame << " at " << s.at;
+            EXPECT_EQ(motion.moving(t), s.moving) << "frame " << frame << " at " << s.at;
+        }
+    }
+}
+
+TEST(MorseRainTest, InputResumesWithoutAJumpAndLosingTheFocusStopsAtOnce) {
+    constexpr double e = RainMotion::ease, r = RainMotion::restAfter;
+    RainMotion motion;
+    motion.nudge(0);
+    motion.advance(r + e / 2); // halfway through easing out, at half speed
+    motion.nudge(r + e / 2);
+    const double resumed = r - e / 2 + 3 * e / 8;
+    EXPECT_NEAR(motion.position(), resumed, 1e-9);
+    motion.advance(r + e); // back up to full speed from half, averaging three quarters
+    EXPECT_NEAR(motion.position(), resumed + 3 * e / 8, 1e-9);
+
+    motion.halt(r + e + 0.5);
+    const double stopped = motion.position();
+    EXPECT_FALSE(motion.moving(r + e + 0.5));
+    motion.advance(60.0);
+    EXPECT_EQ(motion.position(), stopped);
+
+    motion.nudge(60.0);
+    EXPECT_TRUE(motion.moving(60.0));
+    motion.advance(60.0 + e);
+    EXPECT_NEAR(motion.position(), stopped + e / 2, 1e-9);
 }
 
 } // namespace

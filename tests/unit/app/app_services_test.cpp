@@ -65,6 +65,14 @@ TEST_F(Services, SendsTheKeyerConfigAtStartAndOnlyWhenOneOfItsSettingsChanges) {
     EXPECT_EQ(last.volume, 0.25);
 }
 
+TEST(KeyerConfigOf, EachStoredModeReachesTheEngine) {
+    for (const auto &[stored, engine] : {std::pair{"A", 'A'}, {"B", 'B'}, {"S", 'S'}}) {
+        state::Settings s;
+        s.mode = QString::fromLatin1(stored);
+        EXPECT_EQ(app::keyerConfigOf(s).mode, engine) << stored;
+    }
+}
+
 TEST_F(Services, AFullResetRebuildsTheSessionWithDefaultsAndKeepsTheInstallation) {
     audio::AudioClient client;
     {

@@ -392,6 +392,38 @@ TEST(ToneProcessor, KeyingDuringAScheduleReportsOnlyTheCombinedTone) {
     EXPECT_EQ(keyer[0].sample, 0u);
 }
 
+// At 15 wpm and 48 kHz a dot is 3840 samples, 30 blocks: a straight-key mark of the same
+// length, keyed at the same block, must render the very same samples.
+TEST(ToneProcessor, StraightKeySoundsExactlyWhileHeldWithTheKeyersEnvelope) {
+    auto keyed = [](char mode, std::size_t releaseBlock) {
+        auto rig = std::make_unique<Rig>();
+        rig->configure([mode](KeyerConfig &c) {
+            c.wpm = 15;
+            c.mode = mode;
+        });
+        rig->render(10 * Rig::blockFrames);
+        rig->handle(InMessage::paddle('.', true));
+        rig->render((releaseBlock - 10) * Rig::blockFrames);
+        rig->handle(InMessage::paddle('.', false));
+        rig->render((60 - releaseBlock) * Rig::blockFrames);
+        return rig;
+    };
+    const auto iambic = keyed('A', 11);
+    const auto straight = keyed('S', 40);
+    EXPECT_EQ(straight->samples, iambic->samples);
+
+    const auto tones = straight->sink.of(Type::Tone);
+    ASSERT_EQ(tones.size(), 2u);
+    EXPECT_EQ(tones[0].sample, 1280u);
+    EXPECT_EQ(tones[1].sample, 1280u + 3840u);
+    const auto edges = straight->sink.of(Type::Keyer);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[0].event.kind, KeyerEvent::Kind::KeyDown);
+    EXPECT_EQ(edges[0].sample, 1280u);
+    EXPECT_EQ(edges[1].event.kind, KeyerEvent::Kind::KeyUp);
+    EXPECT_EQ(edges[1].sample, 1280u + 3840u);
+}
+
 TEST(ToneProcessor, BlockSendsToneMarkDoneInSampleOrderThenKeyerEvents) {
     Rig rig;
     rig.handle(InMessage::paddle('-', true));

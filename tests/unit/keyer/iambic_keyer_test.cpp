@@ -54,13 +54,28 @@ struct Trace {
     std::vector<ToneRun> tones;
     std::vector<KeyerEvent> events;
 
-    // Elements as '.' and '-', a char event as '|', a word event as '/'.
+    // Elements as '.' and '-', a char event as '|', a word event as '/', a straight key's
+    // KeyDown as 'v' and its KeyUp as '^'.
     std::string text() const {
         std::string s;
         for (const auto &e : events) {
-            s += e.kind == KeyerEvent::Kind::Element ? e.element
-                 : e.kind == KeyerEvent::Kind::Char  ? '|'
-                                                     : '/';
+            switch (e.kind) {
+            case KeyerEvent::Kind::Element:
+                s += e.element;
+                break;
+            case KeyerEvent::Kind::Char:
+                s += '|';
+                break;
+            case KeyerEvent::Kind::Word:
+                s += '/';
+                break;
+            case KeyerEvent::Kind::KeyDown:
+                s += 'v';
+                break;
+            case KeyerEvent::Kind::KeyUp:
+                s += '^';
+                break;
+            }
         }
         return s;
     }
@@ -495,6 +510,56 @@ TEST(IambicKeyerReset, DuringAGapOrAtRestLeavesSilence) {
             run(config(), {down(0, '.'), up(1, '.'), {at, [](IambicKeyer &k) { k.reset(); }}}, 200);
         EXPECT_EQ(trace.text(), at < 30 ? "." : ".|");
     }
+}
+
+// --- Straight key ----------------------------------------------------------------------------
+
+TEST(StraightKey, TheToneIsTheDotKeyToTheTickAndTheDashKeyDoesNothing) {
+    // Marks and spaces of any length, one of a single tick; the dash key pressed throughout,
+    // including across the dot key's edges, never sounds or reports.
+    const Script script = {down(3, '-'),  down(5, '.'),  up(37, '.'),    down(38, '.'),
+                           up(39, '.'),   up(60, '-'),   down(200, '.'), down(200, '-'),
+                           up(1000, '.'), up(1001, '-'), down(1001, '-')};
+    const auto trace = run(config('S'), script, 1500);
+    EXPECT_EQ(trace.tones, (std::vector<ToneRun>{{5, 32}, {38, 1}, {200, 800}}));
+    EXPECT_EQ(trace.text(), "v^v^v^") << "edges only: no elements, characters or words";
+    const std::vector<std::uint64_t> edges = {5, 37, 38, 39, 200, 1000};
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        EXPECT_EQ(trace.events[i].sample, edges[i]) << "edge " << i;
+}
+
+TEST(StraightKey, SwitchingKeyingEndsTheOldKeyingsToneAtOnce) {
+    // From the straight key with the key down: KeyUp on the next tick, and the key still held
+    // does not run on into iambic dots; a new press keys them.
+    IambicKeyer straight(smallRate, config('S'));
+    auto trace = run(straight,
+                     {down(0, '.'),
+                      {25, [](IambicKeyer &k) { k.configure(config('B')); }},
+                      up(41, '.'),
+                      down(60, '.'),
+                      up(61, '.')},
+                     200);
+    EXPECT_EQ(trace.text(), "v^.|/");
+    EXPECT_EQ(trace.sampleOf('^'), 25u);
+    EXPECT_EQ(trace.tones, (std::vector<ToneRun>{{0, 25}, {60, 10}}));
+
+    // From the middle of an iambic dash: silence from the switch, no character or word after it.
+    trace = run(config('A'),
+                {down(0, '-'), up(1, '-'), {12, [](IambicKeyer &k) { k.configure(config('S')); }}},
+                200);
+    EXPECT_EQ(trace.tones, (std::vector<ToneRun>{{0, 12}}));
+    EXPECT_EQ(trace.text(), "-");
+}
+
+TEST(StraightKey, ResetWithTheKeyDownReportsKeyUpAndNeedsANewPress) {
+    IambicKeyer keyer(smallRate, config('S'));
+    auto trace = run(keyer, {down(0, '.'), {20, [](IambicKeyer &k) { k.reset(); }}}, 100);
+    EXPECT_EQ(trace.tones, (std::vector<ToneRun>{{0, 20}}));
+    EXPECT_EQ(trace.text(), "v^");
+    EXPECT_EQ(trace.sampleOf('^'), 20u);
+    trace = run(keyer, {up(150, '.'), down(160, '.'), up(170, '.')}, 100);
+    EXPECT_EQ(trace.tones, (std::vector<ToneRun>{{160, 10}}));
+    EXPECT_EQ(trace.text(), "v^");
 }
 
 // --- Event buffer ----------------------------------------------------------------------------

@@ -35,7 +35,7 @@ TEST(KeyerAllocationTrap, KeyingAConfiguringAndResettingAllocateNothing) {
                 keyer.setPaddle(random() % 2 ? '.' : '-', random() % 2 == 0);
             } else if (roll < 33) {
                 config.wpm = 5 + static_cast<double>(random() % 400);
-                config.mode = random() % 2 ? 'A' : 'B';
+                config.mode = "ABS"[random() % 3];
                 config.charGapUnits = 1 + static_cast<double>(random() % 40) / 10;
                 config.wordGapUnits = 3 + static_cast<double>(random() % 60) / 10;
                 keyer.configure(config);

@@ -157,6 +157,7 @@ TEST_F(SettingsTest, StoredValuesBeyondTheirRangesLoadClampedAndTheTextStaysUnti
     EXPECT_EQ(inside->value().keyerWpm, 22.5);
     EXPECT_EQ(inside->value().effectiveWpm, 3);
     EXPECT_EQ(inside->value().mode, "A");
+    EXPECT_EQ(storeWith(R"({"mode":"S"})")->value().mode, "S") << "the straight key";
 }
 
 TEST_F(SettingsTest, UnknownFieldsAreKeptAndWrittenBack) {

@@ -1,7 +1,8 @@
 import QtQuick
 import Tonikey
 
-// "Paddle": the two keys, the swap, the iambic mode and the live test.
+// "Paddle": the two keys, the swap, the keying mode (iambic A or B, or a straight key) and the
+// live test.
 AjustesSection {
     id: section
     required property AjustesModel model
@@ -50,10 +51,10 @@ AjustesSection {
 
     AjustesRow {
         label: "Modo iambic"
-        hint: "Apertando os dois lados, o keyer alterna ponto e traço. No modo B, ao soltar, ele ainda envia mais um elemento alternado (padrão Curtis B, o mais comum)."
+        hint: "Apertando os dois lados, o keyer alterna ponto e traço. No modo B, ao soltar, ele ainda envia mais um elemento alternado (padrão Curtis B, o mais comum).\nVertical: para manipulador vertical. Só a tecla do ponto é usada e o som dura enquanto ela estiver apertada; a decodificação acompanha o seu próprio ritmo."
         SegmentedControl {
             value: section.model.settings.mode
-            options: [{ value: "A", label: "Modo A" }, { value: "B", label: "Modo B" }]
+            options: [{ value: "A", label: "Modo A" }, { value: "B", label: "Modo B" }, { value: "S", label: "Vertical" }]
             onChange: value => section.model.settings.mode = value
         }
     }

@@ -56,8 +56,9 @@ CertificadoModel::~CertificadoModel() {
 }
 
 void CertificadoModel::waitForWork() {
-    previewWatcher_.waitForFinished();
-    saveWatcher_.waitForFinished();
+    // Outdated drawings still run in the pool: they read fonts, so none may outlive the model
+    // (or the application, when the model goes at exit).
+    work_.waitForDone();
 }
 
 bool CertificadoModel::hasCertificate() const {
@@ -129,7 +130,7 @@ void CertificadoModel::redraw() {
                        int(std::lround(exam::pageHeight * previewScale_)));
     // A drawing still running is left to finish; its result is dropped for being outdated.
     previewWatcher_.setProperty("generation", generation);
-    previewWatcher_.setFuture(QtConcurrent::run([certificate, theme, pixels] {
+    previewWatcher_.setFuture(QtConcurrent::run(&work_, [certificate, theme, pixels] {
         return exam::renderCertificate(certificate, theme, pixels);
     }));
 }
@@ -145,7 +146,7 @@ void CertificadoModel::save(Saving kind) {
     const exam::CertificateTheme theme = exam::certificateTheme(theme_);
     const exam::CertificateKind fileKind =
         kind == Saving::Pdf ? exam::CertificateKind::Pdf : exam::CertificateKind::Png;
-    saveWatcher_.setFuture(QtConcurrent::run([certificate, theme, fileKind] {
+    saveWatcher_.setFuture(QtConcurrent::run(&work_, [certificate, theme, fileKind] {
         return exam::saveCertificate(certificate, theme, fileKind);
     }));
 }

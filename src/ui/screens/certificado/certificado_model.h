@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QString>
+#include <QThreadPool>
 #include <QtQml/qqmlregistration.h>
 
 namespace tonikey::ui {
@@ -93,6 +94,7 @@ private:
     QImage preview_;
     double previewScale_ = 1.25;
     quint64 previewGeneration_ = 0;
+    QThreadPool work_; // drawings and saves; every one ends before the model does
     QFutureWatcher<QImage> previewWatcher_;
     QFutureWatcher<exam::SavedCertificate> saveWatcher_;
 };

@@ -4,7 +4,6 @@
 #include "ui/keyed/keying_services.h"
 #include "ui/screens/trilha/trilha_model.h"
 #include "ui/shell/app_session.h"
-#include "ui/shell/frame_logic.h"
 
 namespace tonikey::ui {
 
@@ -26,27 +25,20 @@ EtapaModel::EtapaModel(QObject *parent)
 
 EtapaModel::EtapaModel(AppSession &session, TrailServices services, QObject *parent)
     : QObject(parent), session_(&session), services_(std::move(services)),
-      chips_(ValueListModel::of<BlockChip>(this)), pills_(ValueListModel::of<ItemPill>(this)),
+      route_(StageRoute::of(session, false)), chips_(ValueListModel::of<BlockChip>(this)),
+      pills_(ValueListModel::of<ItemPill>(this)),
       dock_(new CourseDockModel(services_.progress, &session.settingsStore(), this)) {
     const state::Settings &settings = session.settings();
-    const ScreenChoice choice = chooseScreen(
-        session.route(), curriculum::buildTrail(settings.myCall, settings.name), false);
-    if (choice.screen == QLatin1String("etapa") && choice.stage && !choice.personal) {
-        stage_ = choice.stage;
-        next_ = choice.next;
-        number_ = choice.number;
-    }
-    advanceTimer_.setSingleShot(true);
-    advanceTimer_.setInterval(advanceDelayMs);
+    prepareAdvanceTimer(advanceTimer_, advanceDelayMs);
     connect(&advanceTimer_, &QTimer::timeout, this, &EtapaModel::perform);
     autoAdvanceSeen_ = settings.autoAdvance;
-    if (!stage_)
+    if (!route_.stage)
         return;
-    dock_->setStageId(stage_->id);
+    dock_->setStageId(route_.stage->id);
     dock_->setReaction([this](const CourseDockModel::Target &target) { afterReset(target); });
     const state::Progress &progress = services_.progressRecord();
-    block_ = state::currentBlock(*stage_, progress);
-    phase_ = runner::openingPhase(*stage_, block_, progress);
+    block_ = state::currentBlock(*route_.stage, progress);
+    phase_ = runner::openingPhase(*route_.stage, block_, progress);
     buildPhase();
     connect(&session, &AppSession::recordsChanged, this, &EtapaModel::refresh);
     refresh();
@@ -64,13 +56,7 @@ EtapaModel::~EtapaModel() {
 }
 
 const curriculum::Stage &EtapaModel::stage() const {
-    return stage_ ? *stage_ : emptyStage;
-}
-
-QString EtapaModel::eyebrow() const {
-    if (stage().bonus)
-        return QStringLiteral("Bônus · ") + stage().title;
-    return QStringLiteral("Etapa %1 · %2").arg(number_).arg(stage().title);
+    return route_.stage ? *route_.stage : emptyStage;
 }
 
 QString EtapaModel::stageScoreText() const {
@@ -83,9 +69,9 @@ QVariantList EtapaModel::phaseOptions() const {
         QVariant::fromValue(PhaseOption{int(Phase::Ouvir), QStringLiteral("2 · Ouvir")}),
         QVariant::fromValue(PhaseOption{int(Phase::Transmitir), QStringLiteral("3 · Transmitir")}),
     };
-    if (stage_ && runner::practiceOffered(*stage_, block_))
-        options << QVariant::fromValue(
-            PhaseOption{int(Phase::Palavras), QStringLiteral("4 · ") + stage_->practice->label});
+    if (route_.stage && runner::practiceOffered(*route_.stage, block_))
+        options << QVariant::fromValue(PhaseOption{
+            int(Phase::Palavras), QStringLiteral("4 · ") + route_.stage->practice->label});
     return options;
 }
 
@@ -102,19 +88,19 @@ QString EtapaModel::lessonIdea() const {
 }
 
 void EtapaModel::selectBlock(int index) {
-    if (!stage_ || index < 0 || index >= stage_->blocks.size())
+    if (!route_.stage || index < 0 || index >= route_.stage->blocks.size())
         return;
     const state::Progress &progress = services_.progressRecord();
-    if (!state::isBlockOpen(*stage_, index, progress, session_->settings().unlockAll))
+    if (!state::isBlockOpen(*route_.stage, index, progress, session_->settings().unlockAll))
         return;
-    select(index, runner::openingPhase(*stage_, index, progress));
+    select(index, runner::openingPhase(*route_.stage, index, progress));
 }
 
 void EtapaModel::setPhase(Phase phase) {
     const auto next = runner::Phase(phase);
-    if (!stage_ || next == phase_)
+    if (!route_.stage || next == phase_)
         return;
-    if (next == runner::Phase::Palavras && !runner::practiceOffered(*stage_, block_))
+    if (next == runner::Phase::Palavras && !runner::practiceOffered(*route_.stage, block_))
         return;
     cancelMove();
     phase_ = next;
@@ -133,8 +119,8 @@ void EtapaModel::celebrationPrimary() {
         selectBlock(int(block_ + 1));
         break;
     case runner::Celebration::Action::NextStage:
-        if (next_ && session_)
-            session_->navigate(QStringLiteral("etapa"), next_->id);
+        if (route_.next && session_)
+            session_->navigate(QStringLiteral("etapa"), route_.next->id);
         break;
     case runner::Celebration::Action::Transmissao:
         if (session_)
@@ -168,7 +154,7 @@ void EtapaModel::dropPhase() {
 
 void EtapaModel::buildPhase() {
     dropPhase();
-    const QList<curriculum::Item> items = stage_->blocks[block_].items;
+    const QList<curriculum::Item> items = route_.stage->blocks[block_].items;
     switch (phase_) {
     case runner::Phase::Conhecer:
         know_ = new KnowPhaseModel(
@@ -176,22 +162,22 @@ void EtapaModel::buildPhase() {
         break;
     case runner::Phase::Ouvir:
         hear_ = new HearPhaseModel(
-            services_, *stage_, items, runner::reviewItems(*stage_, block_),
+            services_, *route_.stage, items, runner::reviewItems(*route_.stage, block_),
             [this] { setPhase(Phase::Transmitir); }, this);
         break;
     case runner::Phase::Transmitir:
-        send_ = new SendPhaseModel(services_, *stage_, items, runner::reviewItems(*stage_, block_),
-                                   this);
+        send_ = new SendPhaseModel(services_, *route_.stage, items,
+                                   runner::reviewItems(*route_.stage, block_), this);
         break;
     case runner::Phase::Palavras:
-        practice_ = new BlockPracticeModel(services_, *stage_, block_,
-                                           curriculum::practicePool(*stage_, block_), this);
+        practice_ = new BlockPracticeModel(services_, *route_.stage, block_,
+                                           curriculum::practicePool(*route_.stage, block_), this);
         break;
     }
 }
 
 void EtapaModel::refresh() {
-    if (!stage_ || !session_)
+    if (!route_.stage || !session_)
         return;
     const state::Progress &progress = services_.progressRecord();
     const state::Settings &settings = session_->settings();
@@ -199,20 +185,21 @@ void EtapaModel::refresh() {
         autoAdvanceSeen_ = settings.autoAdvance;
         cancelMove();
     }
-    score_ = state::stageScore(*stage_, progress);
+    score_ = state::stageScore(*route_.stage, progress);
 
     QList<BlockChip> chips;
-    for (qsizetype i = 0; i < stage_->blocks.size(); ++i) {
-        const curriculum::Block &block = stage_->blocks[i];
+    for (qsizetype i = 0; i < route_.stage->blocks.size(); ++i) {
+        const curriculum::Block &block = route_.stage->blocks[i];
         BlockChip chip;
-        chip.open = state::isBlockOpen(*stage_, i, progress, settings.unlockAll);
-        chip.score = state::blockScore(*stage_, block, progress);
+        chip.open = state::isBlockOpen(*route_.stage, i, progress, settings.unlockAll);
+        chip.score = state::blockScore(*route_.stage, block, progress);
         chip.complete = chip.score >= 1;
         chip.selected = i == block_;
-        chip.label = QStringLiteral("%1 %2").arg(runner::blockWord(*stage_)).arg(i + 1);
-        chip.tooltip = i < stage_->lessons.size() ? stage_->lessons[i].title : QString();
-        chip.mono = !stage_->bonus;
-        if (stage_->bonus) {
+        chip.label = QStringLiteral("%1 %2").arg(runner::blockWord(*route_.stage)).arg(i + 1);
+        chip.tooltip =
+            i < route_.stage->lessons.size() ? route_.stage->lessons[i].title : QString();
+        chip.mono = !route_.stage->bonus;
+        if (route_.stage->bonus) {
             chip.content = chip.tooltip;
         } else {
             QStringList texts;
@@ -225,34 +212,34 @@ void EtapaModel::refresh() {
     chips_->setRows(chips);
 
     QList<ItemPill> pills;
-    for (const curriculum::Item &item : stage_->blocks[block_].items) {
-        const state::ItemStats stats = state::itemStats(progress, stage_->id, item.text);
-        const double score = state::itemScore(stats, stage_->goal);
+    for (const curriculum::Item &item : route_.stage->blocks[block_].items) {
+        const state::ItemStats stats = state::itemStats(progress, route_.stage->id, item.text);
+        const double score = state::itemScore(stats, route_.stage->goal);
         const QString shown = withoutBrackets(item.text);
         pills.append({shown, score, score >= 1,
                       QStringLiteral("%1: ouvir %2/%3, transmitir %4/%5")
                           .arg(shown)
                           .arg(stats.rx)
-                          .arg(stage_->goal.rx)
+                          .arg(route_.stage->goal.rx)
                           .arg(stats.tx)
-                          .arg(stage_->goal.tx)});
+                          .arg(route_.stage->goal.tx)});
     }
     pills_->setRows(pills);
 
-    celebration_ =
-        runner::celebration(*stage_, block_, phase_, progress, next_ ? &*next_ : nullptr);
+    celebration_ = runner::celebration(*route_.stage, block_, phase_, progress,
+                                       route_.next ? &*route_.next : nullptr);
     QList<CourseDockModel::Target> targets;
-    for (const runner::ResetTarget &t : runner::resetTargets(*stage_, block_))
+    for (const runner::ResetTarget &t : runner::resetTargets(*route_.stage, block_))
         targets.append({t.label, t.texts});
     dock_->setTargets(targets);
 
     const runner::Snapshot now{block_, phase_,
-                               runner::recognitionGoalMet(*stage_, block_, progress),
-                               runner::blockComplete(*stage_, block_, progress)};
+                               runner::recognitionGoalMet(*route_.stage, block_, progress),
+                               runner::blockComplete(*route_.stage, block_, progress)};
     const std::optional<runner::Snapshot> previous = snapshot_;
     snapshot_ = now;
-    const runner::Move move = runner::autoAdvance(previous, now, settings.autoAdvance, *stage_,
-                                                  next_ ? &*next_ : nullptr);
+    const runner::Move move = runner::autoAdvance(
+        previous, now, settings.autoAdvance, *route_.stage, route_.next ? &*route_.next : nullptr);
     if (move.kind != runner::Move::Kind::None) {
         pending_ = move;
         dock_->setPendingMove(move.status);
@@ -275,7 +262,8 @@ void EtapaModel::perform() {
     dock_->setPendingMove({});
     switch (move.kind) {
     case runner::Move::Kind::SelectBlock:
-        select(move.block, runner::openingPhase(*stage_, move.block, services_.progressRecord()));
+        select(move.block,
+               runner::openingPhase(*route_.stage, move.block, services_.progressRecord()));
         break;
     case runner::Move::Kind::SwitchPhase:
         setPhase(Phase(move.phase));

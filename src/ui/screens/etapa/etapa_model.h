@@ -3,6 +3,7 @@
 #include "ui/course/course_dock_model.h"
 #include "ui/models/value_list_model.h"
 #include "ui/screens/etapa/etapa_logic.h"
+#include "ui/screens/etapa/stage_route.h"
 #include "ui/trail/block_practice_model.h"
 #include "ui/trail/hear_phase_model.h"
 #include "ui/trail/know_phase_model.h"
@@ -119,8 +120,8 @@ public:
     EtapaModel(AppSession &session, TrailServices services, QObject *parent = nullptr);
     ~EtapaModel() override;
 
-    bool valid() const { return stage_.has_value(); }
-    QString eyebrow() const;
+    bool valid() const { return route_.stage.has_value(); }
+    QString eyebrow() const { return route_.eyebrow(); }
     QString title() const { return stage().title; }
     QString blurb() const { return stage().blurb; }
     int hue() const { return stage().hue; }
@@ -174,9 +175,7 @@ private:
 
     QPointer<AppSession> session_;
     TrailServices services_;
-    std::optional<curriculum::Stage> stage_;
-    std::optional<curriculum::Stage> next_;
-    int number_ = 0;
+    StageRoute route_;
     qsizetype block_ = 0;
     runner::Phase phase_ = runner::Phase::Conhecer;
     double score_ = 0;

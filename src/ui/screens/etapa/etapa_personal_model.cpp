@@ -4,7 +4,6 @@
 #include "ui/screens/etapa/etapa_model.h"
 #include "ui/screens/trilha/trilha_model.h"
 #include "ui/shell/app_session.h"
-#include "ui/shell/frame_logic.h"
 
 namespace tonikey::ui {
 
@@ -14,29 +13,24 @@ EtapaPersonalModel::EtapaPersonalModel(QObject *parent)
 
 EtapaPersonalModel::EtapaPersonalModel(AppSession &session, TrailServices services, QObject *parent)
     : QObject(parent), session_(&session), services_(std::move(services)),
+      route_(StageRoute::of(session, true)),
       dock_(new CourseDockModel(services_.progress, &session.settingsStore(), this)) {
     const state::Settings &settings = session.settings();
-    const ScreenChoice choice = chooseScreen(
-        session.route(), curriculum::buildTrail(settings.myCall, settings.name), false);
-    if (choice.screen == QLatin1String("etapa") && choice.stage && choice.personal) {
-        stage_ = choice.stage;
-        next_ = choice.next;
-        number_ = choice.number;
-        text_ = stage_->blocks.value(0).items.value(0).text;
-    }
-    advanceTimer_.setSingleShot(true);
-    advanceTimer_.setInterval(advanceDelayMs);
+    if (route_.stage)
+        text_ = route_.stage->blocks.value(0).items.value(0).text;
+    prepareAdvanceTimer(advanceTimer_, advanceDelayMs);
     connect(&advanceTimer_, &QTimer::timeout, this, &EtapaPersonalModel::perform);
     autoAdvanceSeen_ = settings.autoAdvance;
-    if (!stage_)
+    if (!route_.stage)
         return;
-    dock_->setStageId(stage_->id);
+    dock_->setStageId(route_.stage->id);
     dock_->setTargets({{QStringLiteral("a etapa inteira"), std::nullopt}});
     dock_->setReaction([this](const CourseDockModel::Target &) { setPhase(Phase::Conhecer); });
-    const state::ItemStats stats = state::itemStats(services_.progressRecord(), stage_->id, text_);
-    phase_ = stats.rx + stats.tx == 0     ? Phase::Conhecer
-             : stats.rx < stage_->goal.rx ? Phase::Reconhecer
-                                          : Phase::Transmitir;
+    const state::ItemStats stats =
+        state::itemStats(services_.progressRecord(), route_.stage->id, text_);
+    phase_ = stats.rx + stats.tx == 0           ? Phase::Conhecer
+             : stats.rx < route_.stage->goal.rx ? Phase::Reconhecer
+                                                : Phase::Transmitir;
     buildPhase();
     connect(&session, &AppSession::recordsChanged, this, &EtapaPersonalModel::refresh);
     refresh();
@@ -53,11 +47,7 @@ EtapaPersonalModel::~EtapaPersonalModel() {
 }
 
 bool EtapaPersonalModel::isName() const {
-    return stage_ && stage_->id == curriculum::stage_id::nome;
-}
-
-QString EtapaPersonalModel::eyebrow() const {
-    return stage_ ? QStringLiteral("Etapa %1 · %2").arg(number_).arg(stage_->title) : QString();
+    return route_.stage && route_.stage->id == curriculum::stage_id::nome;
 }
 
 QString EtapaPersonalModel::word() const {
@@ -80,9 +70,9 @@ QString EtapaPersonalModel::stageScoreText() const {
 
 QVariantList EtapaPersonalModel::phaseOptions() const {
     const state::ItemStats stats =
-        stage_ ? state::itemStats(services_.progressRecord(), stage_->id, text_)
-               : state::ItemStats{};
-    const curriculum::Goal goal = stage_ ? stage_->goal : curriculum::Goal{};
+        route_.stage ? state::itemStats(services_.progressRecord(), route_.stage->id, text_)
+                     : state::ItemStats{};
+    const curriculum::Goal goal = route_.stage ? route_.stage->goal : curriculum::Goal{};
     return {
         QVariant::fromValue(PhaseOption{int(Phase::Conhecer), QStringLiteral("1 · Conhecer")}),
         QVariant::fromValue(
@@ -105,11 +95,11 @@ QString EtapaPersonalModel::celebrationText() const {
 }
 
 QString EtapaPersonalModel::nextLabel() const {
-    return next_ ? QStringLiteral("Próxima: ") + next_->title : QString();
+    return route_.next ? QStringLiteral("Próxima: ") + route_.next->title : QString();
 }
 
 void EtapaPersonalModel::setPhase(Phase phase) {
-    if (!stage_)
+    if (!route_.stage)
         return;
     cancelMove();
     phase_ = phase;
@@ -119,8 +109,8 @@ void EtapaPersonalModel::setPhase(Phase phase) {
 }
 
 void EtapaPersonalModel::openNext() {
-    if (next_ && session_)
-        session_->navigate(QStringLiteral("etapa"), next_->id);
+    if (route_.next && session_)
+        session_->navigate(QStringLiteral("etapa"), route_.next->id);
 }
 
 void EtapaPersonalModel::buildPhase() {
@@ -140,10 +130,10 @@ void EtapaPersonalModel::buildPhase() {
         break;
     case Phase::Reconhecer:
         recognise_ = new CallRecogniseModel(
-            services_, *stage_, [this] { setPhase(Phase::Transmitir); }, this);
+            services_, *route_.stage, [this] { setPhase(Phase::Transmitir); }, this);
         break;
     case Phase::Transmitir:
-        send_ = new CallSendModel(services_, *stage_,
+        send_ = new CallSendModel(services_, *route_.stage,
                                   isName() ? QStringLiteral("Nome") : QStringLiteral("Indicativo"),
                                   this);
         break;
@@ -151,7 +141,7 @@ void EtapaPersonalModel::buildPhase() {
 }
 
 void EtapaPersonalModel::refresh() {
-    if (!stage_ || !session_)
+    if (!route_.stage || !session_)
         return;
     const state::Settings &settings = session_->settings();
     if (settings.autoAdvance != autoAdvanceSeen_) {
@@ -159,16 +149,17 @@ void EtapaPersonalModel::refresh() {
         cancelMove();
     }
     const state::Progress &progress = services_.progressRecord();
-    score_ = state::stageScore(*stage_, progress);
-    const Snapshot now{phase_, state::itemStats(progress, stage_->id, text_).rx >= stage_->goal.rx,
-                       score_ >= 1};
+    score_ = state::stageScore(*route_.stage, progress);
+    const Snapshot now{
+        phase_, state::itemStats(progress, route_.stage->id, text_).rx >= route_.stage->goal.rx,
+        score_ >= 1};
     const std::optional<Snapshot> previous = snapshot_;
     snapshot_ = now;
     if (settings.autoAdvance && previous && previous->phase == now.phase) {
         const bool trying = now.phase == Phase::Reconhecer || now.phase == Phase::Transmitir;
-        if (trying && now.complete && !previous->complete && next_) {
+        if (trying && now.complete && !previous->complete && route_.next) {
             pending_ = Move::NextStage;
-            dock_->setPendingMove(next_->title);
+            dock_->setPendingMove(route_.next->title);
             advanceTimer_.start();
         } else if (now.phase == Phase::Reconhecer && now.goalMet && !previous->goalMet &&
                    !now.complete) {

@@ -2,6 +2,7 @@
 
 #include "ui/course/course_dock_model.h"
 #include "ui/screens/etapa/call_phases.h"
+#include "ui/screens/etapa/stage_route.h"
 #include "ui/trail/trail_services.h"
 
 #include <QObject>
@@ -52,12 +53,12 @@ public:
     EtapaPersonalModel(AppSession &session, TrailServices services, QObject *parent = nullptr);
     ~EtapaPersonalModel() override;
 
-    bool valid() const { return stage_.has_value(); }
-    QString eyebrow() const;
+    bool valid() const { return route_.stage.has_value(); }
+    QString eyebrow() const { return route_.eyebrow(); }
     QString text() const { return text_; }
     QString lead() const;
     QString word() const;
-    int hue() const { return stage_ ? stage_->hue : 0; }
+    int hue() const { return route_.stage ? route_.stage->hue : 0; }
     double stageScore() const { return score_; }
     QString stageScoreText() const;
     Phase phase() const { return phase_; }
@@ -97,9 +98,7 @@ private:
 
     QPointer<AppSession> session_;
     TrailServices services_;
-    std::optional<curriculum::Stage> stage_;
-    std::optional<curriculum::Stage> next_;
-    int number_ = 0;
+    StageRoute route_;
     QString text_;
     Phase phase_ = Phase::Conhecer;
     double score_ = 0;

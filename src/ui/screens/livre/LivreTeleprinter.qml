@@ -63,22 +63,41 @@ Rectangle {
                 spacing: 14
                 Repeater {
                     model: panel.model.teleprinter
-                    delegate: Row {
-                        id: wordRow
+                    // Only the words on the visible part of the paper, and a line or so around
+                    // it, have their characters made: a long text costs what a screenful does.
+                    // A word scrolled away keeps its size, so the layout does not move.
+                    delegate: Item {
+                        id: wordSlot
                         required property TeleprinterWord letters
-                        // 14 px of Flow spacing plus this make the 30 px between words.
-                        rightPadding: 16
-                        Repeater {
-                            model: wordRow.letters
-                            delegate: LivreCharButton {
-                                required property int entryIndex
-                                required ch
-                                required pattern
-                                required typed
-                                required unreadable
-                                required tooltip
-                                fresh: entryIndex === panel.model.freshIndex
-                                onClicked: panel.model.playEntry(entryIndex)
+                        // Past the paper's edges by more than a line, so that a word is made
+                        // before it scrolls in; by its top alone, which its own size cannot move.
+                        readonly property real margin: 140
+                        property size kept
+                        width: word.item ? (word.item as Item).implicitWidth : kept.width
+                        height: word.item ? (word.item as Item).implicitHeight : kept.height
+                        onWidthChanged: if (word.item) kept = Qt.size(width, height)
+                        onHeightChanged: if (word.item) kept = Qt.size(width, height)
+
+                        Loader {
+                            id: word
+                            active: wordSlot.y >= paper.contentY - wordSlot.margin
+                                    && wordSlot.y <= paper.contentY + paper.height + wordSlot.margin
+                            sourceComponent: Row {
+                                // 14 px of Flow spacing plus this make the 30 px between words.
+                                rightPadding: 16
+                                Repeater {
+                                    model: wordSlot.letters
+                                    delegate: LivreCharButton {
+                                        required property int entryIndex
+                                        required ch
+                                        required pattern
+                                        required typed
+                                        required unreadable
+                                        required tooltip
+                                        fresh: entryIndex === panel.model.freshIndex
+                                        onClicked: panel.model.playEntry(entryIndex)
+                                    }
+                                }
                             }
                         }
                     }

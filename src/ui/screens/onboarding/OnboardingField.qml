@@ -20,6 +20,12 @@ T.TextField {
     font.letterSpacing: large ? 2 : 0
     verticalAlignment: TextInput.AlignVCenter
     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhSensitiveData
+    cursorDelegate: Caret {
+        shown: field.cursorVisible
+        text: field.text
+        position: field.cursorPosition
+        color: field.color
+    }
 
     background: Rectangle {
         radius: Theme.smallRadius

@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 #include <QSGImageNode>
 #include <QSGTransformNode>
+#include <algorithm>
 #include <cmath>
 
 namespace tonikey::ui {
@@ -117,29 +118,87 @@ QImage MorseRain::renderLine(const Line &line, qreal scale) {
     return image;
 }
 
+void RainMotion::advance(double now) {
+    // The target speed drops at the end of the rest delay: integrate up to it, then on.
+    const double restAt = lastInput_ + restAfter;
+    if (!halted_ && last_ < restAt && restAt < now)
+        advance(restAt);
+    const double dt = std::max(0.0, now - last_);
+    const double goal = target(last_);
+    last_ = now;
+    // The speed changes linearly until it reaches its goal, and then holds.
+    const double rampTime = std::min(dt, std::abs(goal - speed_) * ease);
+    const double reached = speed_ + (goal > speed_ ? 1 : -1) * rampTime / ease;
+    position_ += (speed_ + reached) / 2 * rampTime + goal * (dt - rampTime);
+    speed_ = rampTime < dt ? goal : reached;
+}
+
+void RainMotion::nudge(double now) {
+    advance(now);
+    lastInput_ = now;
+    halted_ = false;
+}
+
+void RainMotion::halt(double now) {
+    advance(now);
+    speed_ = 0;
+    halted_ = true;
+}
+
+double RainMotion::target(double now) const {
+    return !halted_ && now - lastInput_ < restAfter ? 1.0 : 0.0;
+}
+
 MorseRain::MorseRain(QQuickItem *parent) : QQuickItem(parent) {
     setFlag(ItemHasContents);
     clock_.start();
+    motion_.nudge(now());
 }
 
-// A paused rain resumes where it stood rather than jumping ahead by the time it was away.
-double MorseRain::seconds() const {
-    return runSeconds_ + (running_ ? double(clock_.elapsed()) / 1000.0 : 0.0);
+void MorseRain::nudge() {
+    if (!running_)
+        return;
+    const bool wasMoving = motion_.moving(now());
+    motion_.nudge(now());
+    if (!wasMoving)
+        update();
 }
 
 void MorseRain::setRunning(bool running) {
     if (running == running_)
         return;
-    if (running)
-        clock_.restart();
-    else
-        runSeconds_ = seconds();
     running_ = running;
+    if (running)
+        nudge();
+    else
+        motion_.halt(now());
     emit runningChanged();
     update();
 }
 
+bool MorseRain::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        nudge();
+        break;
+    default:
+        break;
+    }
+    return QQuickItem::eventFilter(watched, event);
+}
+
 void MorseRain::itemChange(ItemChange change, const ItemChangeData &data) {
+    if (change == ItemSceneChange) {
+        if (filtered_)
+            filtered_->removeEventFilter(this);
+        filtered_ = data.window;
+        if (filtered_)
+            filtered_->installEventFilter(this);
+    }
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
         update();
     QQuickItem::itemChange(change, data);
@@ -170,7 +229,8 @@ QSGNode *MorseRain::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
             root->appendChildNode(transform);
         }
     }
-    const double seconds = this->seconds();
+    motion_.advance(now());
+    const double seconds = motion_.position();
     auto *transform = static_cast<QSGTransformNode *>(root->firstChild());
     for (const Line &line : lines()) {
         auto *node = static_cast<QSGImageNode *>(transform->firstChild());
@@ -183,7 +243,7 @@ QSGNode *MorseRain::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
         transform = static_cast<QSGTransformNode *>(transform->nextSibling());
     }
     // The next frame moves the lines on; asked from the GUI thread.
-    if (running_ && isVisible())
+    if (motion_.moving(now()) && isVisible())
         QMetaObject::invokeMethod(this, &QQuickItem::update, Qt::QueuedConnection);
     return root;
 }

@@ -2,15 +2,45 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 #include <array>
 
 namespace tonikey::ui {
 
-// The welcome screen's background: eight lines of Morse drifting endlessly from right to left.
-// Each line is drawn once into a texture; every frame only moves the lines, so the whole layer
-// costs eight textured quads.
+// How far the rain has drifted, in seconds of drift at full speed. It drifts while the learner
+// is at the window and slows to rest a few seconds after the last input, so that a welcome left
+// open draws nothing; the next input (or the window regaining the focus) sets it going again.
+// Every change of speed is eased, so the lines never jump or stop dead.
+class RainMotion {
+public:
+    static constexpr double restAfter = 3.0; // seconds without input before it slows down
+    static constexpr double ease = 1.0;      // seconds from rest to full speed and back
+
+    void nudge(double now);
+    // Stops at once (the window lost the focus or was hidden) until the next nudge.
+    void halt(double now);
+    void advance(double now);
+
+    double position() const { return position_; }
+    // Whether another frame would show the lines elsewhere.
+    bool moving(double now) const { return speed_ > 0 || target(now) > 0; }
+
+private:
+    double target(double now) const;
+
+    double last_ = 0;
+    double position_ = 0;
+    double speed_ = 0;
+    double lastInput_ = 0;
+    bool halted_ = true;
+};
+
+// The welcome screen's background: eight lines of Morse drifting from right to left. Each line
+// is drawn once into a texture; every frame only moves the lines, so the whole layer costs eight
+// textured quads.
 class MorseRain : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -45,12 +75,15 @@ signals:
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
     void itemChange(ItemChange change, const ItemChangeData &data) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    double seconds() const;
+    double now() const { return double(clock_.nsecsElapsed()) / 1e9; }
+    void nudge();
 
     QElapsedTimer clock_;
-    double runSeconds_ = 0; // drifted before the last pause
+    RainMotion motion_;
+    QPointer<QQuickWindow> filtered_;
     bool running_ = true;
     qreal textureScale_ = 0;
 };
