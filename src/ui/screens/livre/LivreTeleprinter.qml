@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as C
 import Tonikey
@@ -78,15 +77,18 @@ Rectangle {
                         onWidthChanged: if (word.item) kept = Qt.size(width, height)
                         onHeightChanged: if (word.item) kept = Qt.size(width, height)
 
+                        // The loaded row reaches this file's ids; the linter follows ids into a
+                        // component only when it is bound, and this Qt's Loader cannot build
+                        // bound components.
                         Loader {
                             id: word
-                            active: wordSlot.y >= paper.contentY - wordSlot.margin
+                            active: wordSlot.y >= paper.contentY - wordSlot.margin // qmllint disable unqualified
                                     && wordSlot.y <= paper.contentY + paper.height + wordSlot.margin
                             sourceComponent: Row {
                                 // 14 px of Flow spacing plus this make the 30 px between words.
                                 rightPadding: 16
                                 Repeater {
-                                    model: wordSlot.letters
+                                    model: wordSlot.letters // qmllint disable unqualified
                                     delegate: LivreCharButton {
                                         required property int entryIndex
                                         required ch
@@ -94,8 +96,8 @@ Rectangle {
                                         required typed
                                         required unreadable
                                         required tooltip
-                                        fresh: entryIndex === panel.model.freshIndex
-                                        onClicked: panel.model.playEntry(entryIndex)
+                                        fresh: entryIndex === panel.model.freshIndex // qmllint disable unqualified
+                                        onClicked: panel.model.playEntry(entryIndex) // qmllint disable unqualified
                                     }
                                 }
                             }
