@@ -120,7 +120,10 @@ private:
     }
 
     void send(Response response) {
-        auto res = std::make_shared<http::response<http::string_body>>();
+        // One answer at a time per connection: the session's own message is reused.
+        auto *res = &response_;
+        res->clear();
+        res->body().clear();
         res->version(version_);
         res->result(static_cast<http::status>(response.status));
         res->set(http::field::server, "tonikey-service");
@@ -135,10 +138,9 @@ private:
         if (head_)
             res->body().clear();
         stream_.expires_after(std::chrono::seconds(config_.idleSeconds));
-        http::async_write(stream_, *res,
-                          [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
-                              self->onWrite(ec);
-                          });
+        http::async_write(
+            stream_, *res,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec); });
     }
 
     void onWrite(beast::error_code ec) {
@@ -171,6 +173,7 @@ private:
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
+    http::response<http::string_body> response_;
     Api &api_;
     AccessLog *log_;
     const ServerConfig &config_;

@@ -8,6 +8,7 @@
 
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,6 +31,7 @@ Options:
   --port-file PATH              write the port actually listened on to PATH
   --threads N                   HTTP threads (default: one per core)
   --pool N                      database connections for reading (default 8)
+  --commit-wait MICROSECONDS    longest wait for more writes before a commit (default 500)
   --admin-key-hash-file PATH    administrator key hash (or TONIKEY_ADMIN_KEY_HASH)
   --download PLATFORM=URL       installer address counted and redirected to (repeatable)
   --utc-offset MINUTES          time zone of days and months in the statistics (default -180)
@@ -87,6 +89,7 @@ int main(int argc, char **argv) {
         adminHash = env;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int pool = 8;
+    std::chrono::microseconds commitWait{500};
     ApiConfig api;
     ServerConfig server;
 
@@ -118,6 +121,8 @@ int main(int argc, char **argv) {
             threads = static_cast<int>(number(1, 256));
         else if (a == "--pool")
             pool = static_cast<int>(number(1, 256));
+        else if (a == "--commit-wait")
+            commitWait = std::chrono::microseconds(number(0, 100'000));
         else if (a == "--admin-key-hash-file")
             adminHash = readFile(value());
         else if (a == "--download") {
@@ -192,7 +197,7 @@ int main(int argc, char **argv) {
         log = std::make_unique<AccessLog>(logFile);
     }
 
-    WriteQueue writes(*backend);
+    WriteQueue writes(*backend, 512, commitWait);
     Api handler(*backend, writes, *admin, api);
     net::io_context io(threads);
     std::unique_ptr<HttpServer> http;

@@ -4,8 +4,8 @@
 
 namespace tonikey::service {
 
-WriteQueue::WriteQueue(Backend &backend, std::size_t maxBatch)
-    : backend_(backend), maxBatch_(maxBatch), thread_([this] { run(); }) {}
+WriteQueue::WriteQueue(Backend &backend, std::size_t maxBatch, std::chrono::microseconds linger)
+    : backend_(backend), maxBatch_(maxBatch), linger_(linger), thread_([this] { run(); }) {}
 
 WriteQueue::~WriteQueue() {
     stop();
@@ -13,15 +13,19 @@ WriteQueue::~WriteQueue() {
 
 void WriteQueue::submit(WriteOp op, Done done) {
     bool refused = false;
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         refused = stopping_;
-        if (!refused)
+        if (!refused) {
             queue_.push_back({std::move(op), std::move(done)});
+            wake = idle_ || queue_.size() == maxBatch_;
+            idle_ = false;
+        }
     }
     if (refused)
         done(false);
-    else
+    else if (wake)
         wake_.notify_one();
 }
 
@@ -43,7 +47,15 @@ void WriteQueue::run() {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty() && !stopping_) {
+                idle_ = true;
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                idle_ = false;
+                // Woken by the first write of a burst: let the rest of it join.
+                if (linger_.count() > 0 && !stopping_)
+                    wake_.wait_for(lock, linger_,
+                                   [this] { return stopping_ || queue_.size() >= maxBatch_; });
+            }
             if (queue_.empty())
                 return; // stopping, and everything accepted has been written
             while (!queue_.empty() && batch.size() < maxBatch_) {
@@ -53,7 +65,7 @@ void WriteQueue::run() {
         }
         ops.clear();
         for (auto &p : batch)
-            ops.push_back(p.op);
+            ops.push_back(std::move(p.op));
         bool ok = true;
         try {
             backend_.apply(ops);
@@ -69,7 +81,7 @@ void WriteQueue::run() {
             for (auto &p : batch) {
                 bool stored = true;
                 try {
-                    backend_.apply({p.op});
+                    backend_.apply({std::move(ops[&p - batch.data()])});
                 } catch (const StorageError &) {
                     stored = false;
                 }

@@ -5,6 +5,7 @@
 
 #include "storage.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -17,7 +18,11 @@ class WriteQueue {
 public:
     using Done = std::function<void(bool stored)>;
 
-    WriteQueue(Backend &backend, std::size_t maxBatch = 512);
+    // A batch that is not full waits up to `linger` for more writes before it commits: under
+    // load one commit (and its sync to disk) then serves many requests, and an idle service
+    // answers a lone write that much later.
+    WriteQueue(Backend &backend, std::size_t maxBatch = 512,
+               std::chrono::microseconds linger = std::chrono::microseconds(500));
     ~WriteQueue();
     WriteQueue(const WriteQueue &) = delete;
     WriteQueue &operator=(const WriteQueue &) = delete;
@@ -35,6 +40,10 @@ private:
 
     Backend &backend_;
     std::size_t maxBatch_;
+    std::chrono::microseconds linger_;
+    // The writer sleeps for want of work (not lingering or committing): only then does a new
+    // write need to wake it, which spares a wake-up per request under load.
+    bool idle_ = false;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Pending> queue_;

@@ -38,7 +38,9 @@ AppServices::AppServices(state::OpenedStorage storage, audio::AudioClient *audio
       learner_(std::make_unique<state::LearnerState>(*storage_)),
       ownAudio_(audio ? nullptr : std::make_unique<audio::AudioClient>()),
       audio_(audio ? audio : ownAudio_.get()),
-      paddles_([this](char element, bool down) { audio_->paddle(element, down); }),
+      paddles_([this](char element, bool down, keying::KeyClock::time_point at) {
+          audio_->paddle(element, down, at);
+      }),
       paddleInput_(paddles_, [this] {
           const state::Settings &s = learner_->settings().value();
           return keying::PaddleSettings{s.dotKey, s.dashKey, s.swapPaddles};

@@ -113,7 +113,16 @@ int main(int argc, char *argv[]) {
             return 1;
         }
         instance->setWindow(window);
-        updateState.watch(window);
+        // Following the window waits for its first frame: the check that its appearance starts
+        // would set up the network and TLS while the frame is being drawn.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &updateState,
+            [&updateState, window] {
+                updateState.watch(window);
+                updateState.onFocusOrVisibility(window->isVisible() &&
+                                                window->visibility() != QWindow::Minimized);
+            },
+            Qt::SingleShotConnection);
         if (options.exitAfterFirstFrame)
             quitAfterFirstFrame(window);
         if (const auto failure = runtime.show())

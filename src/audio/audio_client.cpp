@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace tonikey::audio {
@@ -141,10 +142,21 @@ void AudioClient::configure(const KeyerConfig &config) {
 }
 
 void AudioClient::paddle(char element, bool down) {
+    paddle(element, down, std::chrono::steady_clock::now());
+}
+
+void AudioClient::paddle(char element, bool down, std::chrono::steady_clock::time_point at) {
     if (element != '.' && element != '-')
         return;
     start();
-    post(InMessage::paddle(element, down));
+    InMessage message = InMessage::paddle(element, down);
+    if (device_) {
+        if (const auto point = device_->clock().read())
+            message.atSample = keyEventSample(
+                *point, at, std::chrono::steady_clock::now(), device_->format().sampleRate,
+                static_cast<std::uint64_t>(std::max(0, keyLatencyFrames())));
+    }
+    post(message);
 }
 
 void AudioClient::paddle(const QString &element, bool down) {

@@ -69,8 +69,11 @@ public:
 
     // Remembered and posted; the last configuration given before start is applied first at start.
     void configure(const KeyerConfig &config);
-    // Starts the audio (without waiting) and presses or releases the paddle of '.' or '-'.
+    // Starts the audio (without waiting) and presses or releases the paddle of '.' or '-'. `at`
+    // is when the key event happened: once the audio runs, the change takes effect at the sample
+    // rendering at that moment plus keyLatencyFrames(), so every edge has the same latency.
     void paddle(char element, bool down);
+    void paddle(char element, bool down, std::chrono::steady_clock::time_point at);
     Q_INVOKABLE void paddle(const QString &element, bool down);
     Q_INVOKABLE void resetKeyer();
 
@@ -87,6 +90,8 @@ public:
     int sampleRate() const { return device_ ? device_->format().sampleRate : 0; }
     int bufferFrames() const { return device_ ? device_->format().bufferFrames : 0; }
     QString driver() const;
+    // The constant delay of a key edge behind its key event: one device block.
+    int keyLatencyFrames() const { return bufferFrames(); }
 
     // Messages waiting for the device to exist, in posting order.
     const std::vector<InMessage> &backlog() const { return backlog_; }
@@ -100,6 +105,8 @@ public:
     // When the audio thread rendered (or will render) a sample position; none before start or
     // before the first block.
     std::optional<std::chrono::steady_clock::time_point> timeOfSample(std::uint64_t sample) const;
+    // The device's block clock; none before start.
+    const BlockClock *blockClock() const { return device_ ? &device_->clock() : nullptr; }
 
 signals:
     void runningChanged();

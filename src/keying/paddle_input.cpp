@@ -37,7 +37,14 @@ bool isTextEntryTarget(const QObject *focusObject) {
 }
 
 PaddleInput::PaddleInput(Paddles &paddles, SettingsReader readSettings, QObject *parent)
-    : QObject(parent), m_paddles(paddles), m_readSettings(std::move(readSettings)) {}
+    : QObject(parent), m_paddles(paddles), m_readSettings(std::move(readSettings)),
+      m_trustTimestamps(platformStampsMonotonicTime(
+          qGuiApp ? qPrintable(QGuiApplication::platformName()) : nullptr)) {}
+
+KeyClock::time_point PaddleInput::eventTime(const QKeyEvent &event) const {
+    const KeyClock::time_point now = KeyClock::now();
+    return m_trustTimestamps ? keyEventTime(event.timestamp(), now) : now;
+}
 
 PaddleInput::~PaddleInput() {
     remove();
@@ -83,14 +90,14 @@ bool PaddleInput::eventFilter(QObject *watched, QEvent *event) {
         switch (event->type()) {
         case QEvent::KeyPress: {
             const auto &key = static_cast<const QKeyEvent &>(*event);
-            const bool consumed = keyPressed(key);
+            const bool consumed = keyPressed(key, eventTime(key));
             if (!key.isAutoRepeat())
                 m_repeatMayBePress = false;
             return consumed;
         }
         case QEvent::KeyRelease: {
             const auto &key = static_cast<const QKeyEvent &>(*event);
-            keyReleased(key);
+            keyReleased(key, eventTime(key));
             if (!key.isAutoRepeat())
                 m_repeatMayBePress = false;
             return false;
@@ -102,7 +109,7 @@ bool PaddleInput::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
 }
 
-bool PaddleInput::keyPressed(const QKeyEvent &event) {
+bool PaddleInput::keyPressed(const QKeyEvent &event, KeyClock::time_point at) {
     if (m_paddles.captureMode() || isTextEntryTarget(m_window->focusObject()))
         return false;
     const QString code = keyCodeOf(event);
@@ -120,14 +127,14 @@ bool PaddleInput::keyPressed(const QKeyEvent &event) {
         if (matchesPress(entries[i].binding, code, held, ignorable)) {
             if (!event.isAutoRepeat() ||
                 (m_repeatMayBePress && !m_paddles.isHeld(entries[i].element)))
-                m_paddles.setPaddleState(entries[i].element, true);
+                m_paddles.setPaddleState(entries[i].element, true, at);
             return true;
         }
     }
     return false;
 }
 
-void PaddleInput::keyReleased(const QKeyEvent &event) {
+void PaddleInput::keyReleased(const QKeyEvent &event, KeyClock::time_point at) {
     // X11 reports a held key's repeats as release and press pairs; only the real release counts.
     if (event.isAutoRepeat())
         return;
@@ -135,7 +142,7 @@ void PaddleInput::keyReleased(const QKeyEvent &event) {
     const auto entries = paddleBindings(m_readSettings ? m_readSettings() : PaddleSettings{});
     for (const PaddleBinding &entry : entries) {
         if (m_paddles.isHeld(entry.element) && releasesBinding(entry.binding, code))
-            m_paddles.setPaddleState(entry.element, false);
+            m_paddles.setPaddleState(entry.element, false, at);
     }
 }
 

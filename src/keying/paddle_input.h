@@ -36,8 +36,9 @@ protected:
 
 private:
     // True when the press is a paddle's and must travel no further.
-    bool keyPressed(const QKeyEvent &event);
-    void keyReleased(const QKeyEvent &event);
+    bool keyPressed(const QKeyEvent &event, KeyClock::time_point at);
+    void keyReleased(const QKeyEvent &event, KeyClock::time_point at);
+    KeyClock::time_point eventTime(const QKeyEvent &event) const;
     void leftWindow();
 
     Paddles &m_paddles;
@@ -46,6 +47,7 @@ private:
     QMetaObject::Connection m_activeConnection;
     QMetaObject::Connection m_appStateConnection;
     bool m_repeatMayBePress = false;
+    bool m_trustTimestamps = false;
 };
 
 } // namespace tonikey::keying

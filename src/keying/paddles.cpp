@@ -10,7 +10,14 @@ std::array<PaddleBinding, 2> paddleBindings(const PaddleSettings &settings) {
             PaddleBinding{parseBinding(settings.dashKey), swap ? dotElement : dashElement}};
 }
 
-Paddles::Paddles(Sink sink, QObject *parent) : QObject(parent), m_sink(std::move(sink)) {}
+Paddles::Paddles(Sink sink, QObject *parent) : QObject(parent) {
+    if (sink)
+        m_sink = [sink = std::move(sink)](char element, bool down, KeyClock::time_point) {
+            sink(element, down);
+        };
+}
+
+Paddles::Paddles(TimedSink sink, QObject *parent) : QObject(parent), m_sink(std::move(sink)) {}
 
 bool Paddles::isHeld(char element) const {
     if (element == dotElement)
@@ -25,7 +32,7 @@ QMetaObject::Connection Paddles::subscribe(Subscriber subscriber) {
                    [this, subscriber = std::move(subscriber)] { subscriber(m_state); });
 }
 
-void Paddles::setPaddleState(char element, bool down) {
+void Paddles::setPaddleState(char element, bool down, KeyClock::time_point at) {
     if (element != dotElement && element != dashElement)
         return;
     if (isHeld(element) == down)
@@ -35,7 +42,7 @@ void Paddles::setPaddleState(char element, bool down) {
     m_state = next;
     emit stateChanged();
     if (m_sink)
-        m_sink(element, down);
+        m_sink(element, down, at);
 }
 
 void Paddles::releasePaddles() {

@@ -5,6 +5,7 @@
 // timing.
 
 #include "keying/binding.h"
+#include "keying/key_time.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -49,9 +50,12 @@ class Paddles : public QObject {
 
 public:
     using Sink = std::function<void(char element, bool down)>;
+    // Also told when the change happened, so that the keyer can place it to the sample.
+    using TimedSink = std::function<void(char element, bool down, KeyClock::time_point at)>;
     using Subscriber = std::function<void(const PaddleState &)>;
 
     explicit Paddles(Sink sink, QObject *parent = nullptr);
+    explicit Paddles(TimedSink sink, QObject *parent = nullptr);
 
     PaddleState state() const { return m_state; }
     bool dot() const { return m_state.dot; }
@@ -62,8 +66,9 @@ public:
     QMetaObject::Connection subscribe(Subscriber subscriber);
 
     // Unknown elements and unchanged states are ignored; otherwise subscribers are told first,
-    // then the sink.
-    void setPaddleState(char element, bool down);
+    // then the sink. `at` is when the key event happened; changes that come from no key event
+    // (a release on leaving the window) happen now.
+    void setPaddleState(char element, bool down, KeyClock::time_point at = KeyClock::now());
     Q_INVOKABLE void releasePaddles();
 
     bool captureMode() const { return m_captureMode; }
@@ -75,7 +80,7 @@ signals:
     void captureModeChanged();
 
 private:
-    Sink m_sink;
+    TimedSink m_sink;
     PaddleState m_state;
     bool m_captureMode = false;
 };

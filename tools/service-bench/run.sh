@@ -3,6 +3,8 @@
 # installations), 200 connections, on SQLite and, when PostgreSQL 15 is installed, on a private
 # PostgreSQL server started in a temporary folder.
 # Usage: tools/service-bench/run.sh BUILD_DIR [SECONDS] [sqlite|postgresql|both]
+# THREADS (default 8) sets the service's HTTP threads: on a machine busy with other work fewer
+# threads than cores answer more.
 set -euo pipefail
 build=${1:?build dir}
 seconds=${2:-30}
@@ -25,7 +27,7 @@ bench() { # database label
   local db=$1 label=$2
   rm -f "$work/port"
   "$exe" --database "$db" --listen 127.0.0.1:0 --port-file "$work/port" --access-log off \
-    --rate-address 0 --rate-install 0 --threads 8 --pool 16 &
+    --rate-address 0 --rate-install 0 --threads "${THREADS:-8}" --pool 16 &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
   local port; port=$(cat "$work/port")
@@ -34,9 +36,9 @@ bench() { # database label
       "$i" "$i" "$(( (i * 7919) % 50000 ))" > "$work/body"
     curl -s -o /dev/null -XPOST "http://127.0.0.1:$port/api/ranking" --data-binary @"$work/body"
   done
-  echo "== $label: POST /api/ping"
+  echo "== $label: POST /api/ping (load average $(cut -d' ' -f1-3 /proc/loadavg))"
   wrk -t 4 -c 200 -d "${seconds}s" -s "$here/ping.lua" "http://127.0.0.1:$port" | tail -1
-  echo "== $label: GET /api/ranking (1000 rows)"
+  echo "== $label: GET /api/ranking (1000 rows; load average $(cut -d' ' -f1-3 /proc/loadavg))"
   wrk -t 4 -c 200 -d "${seconds}s" -s "$here/ranking.lua" "http://127.0.0.1:$port" | tail -1
   kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
 }

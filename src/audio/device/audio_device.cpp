@@ -1,6 +1,7 @@
 #include "audio/device/audio_device.h"
 
 #include "audio/device/sdl_library.h"
+#include "audio/engine/timed_render.h"
 #include "audio/engine/tone_processor.h"
 
 #include <algorithm>
@@ -181,13 +182,10 @@ void AudioDevice::render(void *self, std::uint8_t *stream, int bytes) {
     ToneProcessor &processor = *device.processor_;
     device.clock_.publish(processor.position(), BlockClock::Clock::now());
 
-    InMessage message;
-    while (device.incoming_.pop(message))
-        processor.handle(message);
-
     const auto channels = static_cast<std::size_t>(std::max(1, device.format_.channels));
     const std::size_t frames = static_cast<std::size_t>(bytes) / (sizeof(float) * channels);
-    processor.process(reinterpret_cast<float *>(stream), frames, channels);
+    renderWithMessages(processor, device.incoming_, reinterpret_cast<float *>(stream), frames,
+                       channels);
 
     if (device.outbox_.sent) {
         device.outbox_.sent = false;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -57,10 +59,31 @@ public:
                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(offset));
     }
 
+    // The sample that was (or will be) rendering at `time`, extrapolated from `point`; never
+    // before sample 0.
+    static std::uint64_t sampleAt(const Point &point, Clock::time_point time, double sampleRate) {
+        const double offset = std::chrono::duration<double>(time - point.time).count() * sampleRate;
+        const double sample = static_cast<double>(point.sample) + std::round(offset);
+        return sample > 0 ? static_cast<std::uint64_t>(sample) : 0;
+    }
+
 private:
     std::atomic<std::uint64_t> sequence_{0};
     std::atomic<std::uint64_t> sample_{0};
     std::atomic<Clock::rep> nanos_{0};
 };
+
+// Where a key event that happened at `at` takes effect: the sample that was rendering then, plus
+// a constant latency long enough for the event to reach the audio thread before that sample is
+// rendered. Every key edge is then delayed alike instead of waiting for whichever block comes
+// next. A reading that would land later than an event happening `now` is held to that, so that a
+// clock out of step cannot stall the keyer.
+inline std::uint64_t keyEventSample(const BlockClock::Point &point,
+                                    BlockClock::Clock::time_point at,
+                                    BlockClock::Clock::time_point now, double sampleRate,
+                                    std::uint64_t latencyFrames) {
+    const std::uint64_t latest = BlockClock::sampleAt(point, now, sampleRate) + latencyFrames;
+    return std::min(BlockClock::sampleAt(point, at, sampleRate) + latencyFrames, latest);
+}
 
 } // namespace tonikey::audio

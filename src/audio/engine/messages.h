@@ -38,6 +38,9 @@ struct InMessage {
     bool down = false;                  // Paddle
     KeyerConfig config;                 // Config
     const Schedule *schedule = nullptr; // Play
+    // The output sample at which the message takes effect; one already rendered (0 included)
+    // means at once. Messages still take effect in order: a later one never overtakes it.
+    std::uint64_t atSample = 0;
 
     static InMessage of(Type type) {
         InMessage m;

@@ -49,11 +49,12 @@ Item {
             radius: 1.5
             color: Theme.amber
             opacity: !root.isCurrent ? 0 : underline.lit ? 1 : 0.15
+            // Five blinks to point at the sign to key, then it rests lit.
             Blinker {
                 id: underline
                 running: root.isCurrent && root.Window.active
                 interval: 530
-                blinks: 10
+                blinks: 5
             }
         }
         MorseGlyph {

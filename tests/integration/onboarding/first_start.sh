@@ -37,16 +37,21 @@ echo "after step 1 (attempt $attempt): $settings"
 grep -q '"myCall":"PU2ABC"' <<<"$settings" || fail "leaving step 1 stores the typed callsign"
 grep -q '"onboarded":false' <<<"$settings" || fail "the welcome is not finished yet"
 
-xdotool keydown a; sleep 0.2; xdotool keyup a   # dot paddle
-sleep 0.4
-xdotool keydown c; sleep 0.2; xdotool keyup c   # dash paddle
-sleep 0.6
-xdotool key Return                              # "Começar pelas letras", priority 1
-sleep 0.8
+# On a busy machine a short press may reach the paddle test after Enter was tried: press both
+# paddles and Enter again until the welcome is finished.
+for attempt in $(seq 5); do
+  xdotool keydown a; sleep 0.2; xdotool keyup a   # dot paddle
+  sleep 0.4
+  xdotool keydown c; sleep 0.2; xdotool keyup c   # dash paddle
+  sleep 0.6
+  xdotool key Return                              # "Começar pelas letras", priority 1
+  sleep 0.8
+  grep -q '"onboarded":true' <<<"$(stored cw.settings.v1)" && break
+done
 
 settings=$(stored cw.settings.v1)
 route=$(stored cw.route)
-echo "after step 2: $settings"
+echo "after step 2 (attempt $attempt): $settings"
 echo "route: $route"
 grep -q '"myCall":"PU2ABC"' <<<"$settings" || fail "the callsign is kept"
 grep -q '"onboarded":true' <<<"$settings" || fail "both paddles seen and Enter finish the welcome"

@@ -1,5 +1,6 @@
 #include "audio/engine/tone_processor.h"
 #include "support/alloc_trap.h"
+#include "support/recording_sink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,25 +13,7 @@ namespace {
 
 using Type = OutMessage::Type;
 
-// Collects messages into preallocated storage, so that it is itself allocation-free on the
-// rendering path.
-class RecordingSink final : public MessageSink {
-public:
-    RecordingSink() { messages.reserve(100000); }
-    bool send(const OutMessage &message) override {
-        if (messages.size() == messages.capacity())
-            return false;
-        messages.push_back(message);
-        return true;
-    }
-    std::vector<OutMessage> of(Type type) const {
-        std::vector<OutMessage> out;
-        std::copy_if(messages.begin(), messages.end(), std::back_inserter(out),
-                     [type](const OutMessage &m) { return m.type == type; });
-        return out;
-    }
-    std::vector<OutMessage> messages;
-};
+using test::RecordingSink;
 
 // Drives the processor as the device does: messages between blocks, blocks of 128 stereo
 // frames rendered with allocations trapped. Channel 0 of everything rendered is kept.

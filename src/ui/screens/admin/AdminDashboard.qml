@@ -32,7 +32,7 @@ Column {
     GridLayout {
         width: parent.width
         visible: board.loaded
-        columns: board.narrow ? 2 : 5
+        columns: board.narrow ? (board.width >= 600 ? 3 : 2) : 5
         columnSpacing: 14
         rowSpacing: 14
         Repeater {
@@ -46,6 +46,8 @@ Column {
             delegate: AdminTile {
                 required property var modelData
                 Layout.fillWidth: true
+                // A detail that wraps makes its tile taller: the whole row takes that height.
+                Layout.fillHeight: true
                 caption: modelData[0]
                 value: modelData[1]
                 detail: modelData[2]
@@ -60,6 +62,8 @@ Column {
         height: board.narrow ? mainColumn.height + 22 + npsPanel.height
                              : Math.max(mainColumn.height, npsPanel.height)
 
+        // The lists are given to the views once the first figures are in: a list reset while the
+        // screen is still being built in the background can leave its view empty.
         Column {
             id: mainColumn
             width: board.narrow ? parent.width : parent.width - 22 - npsPanel.width
@@ -68,7 +72,7 @@ Column {
             AdminChartPanel {
                 width: parent.width
                 title: "Ativos por dia"
-                chart: board.model.activeChart
+                chart: board.model.live ? board.model.activeChart : null
                 tone: Theme.amber
             }
             Row {
@@ -77,13 +81,13 @@ Column {
                 AdminChartPanel {
                     width: (parent.width - 22) / 2
                     title: "Novas instalações"
-                    chart: board.model.newChart
+                    chart: board.model.live ? board.model.newChart : null
                     tone: Theme.cyan
                 }
                 AdminChartPanel {
                     width: (parent.width - 22) / 2
                     title: "Downloads no site"
-                    chart: board.model.downloadsChart
+                    chart: board.model.live ? board.model.downloadsChart : null
                     tone: Theme.violet
                 }
             }
@@ -93,25 +97,25 @@ Column {
                 AdminBarList {
                     width: (parent.width - 44) / 3
                     title: "Versões em uso"
-                    rows: board.model.versions
+                    rows: board.model.live ? board.model.versions : null
                     emptyText: "Sem dados ainda."
                 }
                 AdminBarList {
                     width: (parent.width - 44) / 3
                     title: "Sistemas"
-                    rows: board.model.systems
+                    rows: board.model.live ? board.model.systems : null
                     emptyText: "Sem dados ainda."
                 }
                 AdminBarList {
                     width: (parent.width - 44) / 3
                     title: "Downloads"
-                    rows: board.model.downloadList
+                    rows: board.model.live ? board.model.downloadList : null
                     emptyText: "Nenhum download contado ainda."
                 }
             }
             AdminPeople {
                 width: parent.width
-                rows: board.model.people
+                rows: board.model.live ? board.model.people : null
             }
         }
 

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic as C
 import QtQuick.Templates as T
 import Tonikey
 
-// One decoded character of the teleprinter; a click plays it.
+// One decoded character of the teleprinter; a click plays it. Its glow is drawn by a
+// LivreCharGlow in a layer beneath the word, so that a whole text's glows are drawn together.
 T.AbstractButton {
     id: button
     property string ch
@@ -14,6 +15,10 @@ T.AbstractButton {
     property bool fresh: false
 
     readonly property color ink: unreadable ? Theme.bad : typed ? Theme.cyanPale : Theme.warmWhite
+    readonly property color glowColor: unreadable ? Theme.badGlow : Theme.tint(Theme.amber, 0.11)
+    readonly property real glowSpread: fresh && settle.running ? 14 : 8
+    readonly property real liftY: lift.y
+    readonly property Text letterItem: letter
 
     focusPolicy: Qt.NoFocus
     implicitWidth: Math.max(letter.implicitWidth, glyph.implicitWidth) + 6
@@ -26,14 +31,6 @@ T.AbstractButton {
     onClicked: FocusRelease.release(button)
 
     contentItem: Item {
-        SoftGlow {
-            anchors.centerIn: letter
-            spread: button.fresh && settle.running ? 14 : 8
-            width: letter.paintedWidth + 2 * spread
-            height: letter.paintedHeight * 0.5 + 2 * spread
-            cornerRadius: height / 2
-            color: button.unreadable ? Theme.badGlow : Theme.tint(Theme.amber, 0.11)
-        }
         ThemedText {
             id: letter
             anchors.horizontalCenter: parent.horizontalCenter

@@ -84,20 +84,39 @@ Rectangle {
                             id: word
                             active: wordSlot.y >= paper.contentY - wordSlot.margin // qmllint disable unqualified
                                     && wordSlot.y <= paper.contentY + paper.height + wordSlot.margin
-                            sourceComponent: Row {
-                                // 14 px of Flow spacing plus this make the 30 px between words.
-                                rightPadding: 16
-                                Repeater {
-                                    model: wordSlot.letters // qmllint disable unqualified
-                                    delegate: LivreCharButton {
-                                        required property int entryIndex
-                                        required ch
-                                        required pattern
-                                        required typed
-                                        required unreadable
-                                        required tooltip
-                                        fresh: entryIndex === panel.model.freshIndex // qmllint disable unqualified
-                                        onClicked: panel.model.playEntry(entryIndex) // qmllint disable unqualified
+                            sourceComponent: Item {
+                                implicitWidth: characters.implicitWidth
+                                implicitHeight: characters.implicitHeight
+                                // The glows first, beneath every character of the word: drawn
+                                // one after another they are drawn together.
+                                Row {
+                                    Repeater {
+                                        model: letterRepeater.count
+                                        delegate: LivreCharGlow {
+                                            required property int index
+                                            button: letterRepeater.count > index
+                                                    ? letterRepeater.itemAt(index) as LivreCharButton
+                                                    : null
+                                        }
+                                    }
+                                }
+                                Row {
+                                    id: characters
+                                    // 14 px of Flow spacing plus this make the 30 px between words.
+                                    rightPadding: 16
+                                    Repeater {
+                                        id: letterRepeater
+                                        model: wordSlot.letters // qmllint disable unqualified
+                                        delegate: LivreCharButton {
+                                            required property int entryIndex
+                                            required ch
+                                            required pattern
+                                            required typed
+                                            required unreadable
+                                            required tooltip
+                                            fresh: entryIndex === panel.model.freshIndex // qmllint disable unqualified
+                                            onClicked: panel.model.playEntry(entryIndex) // qmllint disable unqualified
+                                        }
                                     }
                                 }
                             }
@@ -110,13 +129,13 @@ Rectangle {
                     color: Theme.amber
                     radius: 2
                     opacity: caret.lit ? 1 : 0
-                    // Blinks while the learner is at it, and stands still ten seconds after the
+                    // Blinks while the learner is at it, and stands still five seconds after the
                     // text last changed, as desktop carets do.
                     Blinker {
                         id: caret
                         running: panel.Window.active
                         interval: 500
-                        blinks: 10
+                        blinks: 5
                     }
                 }
             }
