@@ -94,8 +94,8 @@ Rectangle {
                                         model: letterRepeater.count
                                         delegate: LivreCharGlow {
                                             required property int index
-                                            button: letterRepeater.count > index
-                                                    ? letterRepeater.itemAt(index) as LivreCharButton
+                                            button: letterRepeater.count > index // qmllint disable unqualified
+                                                    ? letterRepeater.itemAt(index) as LivreCharButton // qmllint disable unqualified
                                                     : null
                                         }
                                     }
