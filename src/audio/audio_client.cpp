@@ -31,6 +31,9 @@ AudioClient::AudioClient(AudioDevice::Options options, QObject *parent)
     retry_->setSingleShot(true);
     retry_->setInterval(retryMilliseconds);
     connect(retry_, &QTimer::timeout, this, &AudioClient::flushWaiting);
+    straight_ =
+        new StraightKeyInput([this](const OutMessage &m) { listeners_.notify(m); },
+                             [this] { return renderedPosition(); }, [this] { drain(); }, this);
 }
 
 AudioClient::~AudioClient() {
@@ -90,6 +93,7 @@ void AudioClient::finishStart(std::unique_ptr<AudioDevice> device, const QString
     }
 
     device_ = std::move(device);
+    straight_->setSampleRate(device_->format().sampleRate);
     notifier_ = new QSocketNotifier(device_->wakeDescriptor(), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &AudioClient::drain);
 
@@ -138,6 +142,7 @@ base::Subscription AudioClient::onKeyer(std::function<void(const KeyerEvent &)> 
 
 void AudioClient::configure(const KeyerConfig &config) {
     config_ = config;
+    straight_->configure(config);
     post(InMessage::configure(config));
 }
 
@@ -165,6 +170,7 @@ void AudioClient::paddle(const QString &element, bool down) {
 }
 
 void AudioClient::resetKeyer() {
+    straight_->reset();
     post(InMessage::reset());
 }
 
@@ -224,6 +230,15 @@ void AudioClient::dispatch(const OutMessage &message) {
     }
 
     listeners_.notify(message);
+    straight_->handle(message);
+}
+
+std::optional<std::uint64_t> AudioClient::renderedPosition() const {
+    if (!device_)
+        return std::nullopt;
+    if (const auto point = device_->clock().read())
+        return point->sample;
+    return std::nullopt;
 }
 
 QString AudioClient::driver() const {

@@ -3,6 +3,7 @@
 #include "audio/device/audio_device.h"
 #include "audio/engine/keyer_types.h"
 #include "audio/engine/messages.h"
+#include "audio/straight_key_input.h"
 #include "base/listener_list.h"
 
 #include <QFuture>
@@ -105,6 +106,12 @@ public:
     // When the audio thread rendered (or will render) a sample position; none before start or
     // before the first block.
     std::optional<std::chrono::steady_clock::time_point> timeOfSample(std::uint64_t sample) const;
+    // The first sample of the block the audio thread rendered last; none before the first block.
+    std::optional<std::uint64_t> renderedPosition() const;
+
+    // In mode 'S', the decoder that turns the key's edges into the keyer's events.
+    const StraightKeyInput &straightKey() const { return *straight_; }
+    StraightKeyInput &straightKey() { return *straight_; }
     // The device's block clock; none before start.
     const BlockClock *blockClock() const { return device_ ? &device_->clock() : nullptr; }
 
@@ -129,6 +136,7 @@ private:
     std::unique_ptr<AudioDevice> device_;
     QSocketNotifier *notifier_ = nullptr;
     QTimer *retry_ = nullptr;
+    StraightKeyInput *straight_ = nullptr;
     std::optional<QFuture<void>> starting_;
     std::thread opener_;
     bool startFailed_ = false;

@@ -3,9 +3,12 @@
 //   xvfb-run -a -s "-screen 0 1920x1200x24" tonikey-screens --route '{"screen":"galeria"}'
 //       --size 1440x1000 --out galeria.png
 #include "app/runtime.h"
+#include "audio/engine/iambic_keyer.h"
 #include "fixtures/profiles.h"
 #include "state/key_value_storage.h"
 #include "state/sqlite_storage.h"
+#include "ui/keyed/keying_services.h"
+#include "ui/keyed/spacing_model.h"
 #include "ui/update/update_state.h"
 
 #include <QCommandLineParser>
@@ -92,6 +95,34 @@ bool invoke(QQuickWindow *window, const QString &call) {
     return false;
 }
 
+// A learner's spacing as the keyer reports it: dots as characters with these silences after them
+// (letter gaps a little short, word gaps near the standard), for every spacing panel shown.
+void keySpacingSample(QQuickWindow *window) {
+    const auto *services = tonikey::ui::KeyingServices::provided();
+    const double wpm = services ? services->settings().keyerWpm : 15;
+    const double unit = double(tonikey::audio::IambicKeyer::unitSamplesFor(wpm, 48000));
+    const double gaps[] = {2.4, 2.6, 2.2, 6.1, 2.5, 2.3, 7.4, 2.8, 2.1, 2.6, 5.6, 2.4, 2.5, 3.1};
+    using tonikey::audio::KeyerEvent;
+    auto message = [](KeyerEvent::Kind kind, double at) {
+        auto m = tonikey::audio::OutMessage::at(tonikey::audio::OutMessage::Type::Keyer,
+                                                std::uint64_t(at));
+        m.event = {kind, '.', std::uint64_t(at)};
+        return m;
+    };
+    for (auto *model : window->findChildren<tonikey::ui::SpacingModel *>()) {
+        double at = 48000;
+        for (const double gap : gaps) {
+            model->handle(message(KeyerEvent::Kind::Element, at));
+            at += unit;
+            model->handle(message(KeyerEvent::Kind::Char, at + 2 * unit));
+            if (gap >= 5)
+                model->handle(message(KeyerEvent::Kind::Word, at + 5 * unit));
+            at += gap * unit;
+        }
+        model->handle(message(KeyerEvent::Kind::Element, at));
+    }
+}
+
 std::optional<QJsonObject> parseRoute(const QString &text) {
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
     if (!doc.isObject() || !doc.object().value(QStringLiteral("screen")).isString())
@@ -145,6 +176,10 @@ int main(int argc, char *argv[]) {
                                                 "in TONIKEY_ADMIN_KEY when it is set."));
     parser.addOption(surveyOpt);
     parser.addOption(adminOpt);
+    const QCommandLineOption spacingOpt(
+        QStringLiteral("spacing-sample"),
+        QStringLiteral("Before the picture, give every spacing panel a keyed sample."));
+    parser.addOption(spacingOpt);
     // Parsed before the application exists: listing and exporting need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -256,7 +291,10 @@ int main(int argc, char *argv[]) {
         window, &QQuickWindow::frameSwapped, window,
         [&] {
             // The screen is built between the first frames; the calls go to what it made.
-            QTimer::singleShot(parser.isSet(invokeOpt) ? 400 : 0, window, [&] {
+            const bool later = parser.isSet(invokeOpt) || parser.isSet(spacingOpt);
+            QTimer::singleShot(later ? 400 : 0, window, [&] {
+                if (parser.isSet(spacingOpt))
+                    keySpacingSample(window);
                 for (const QString &call : parser.values(invokeOpt)) {
                     if (!invoke(window, call))
                         std::fprintf(stderr, "tonikey-screens: cannot call %s\n", qPrintable(call));

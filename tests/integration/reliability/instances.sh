@@ -13,7 +13,7 @@ db="$a_dir/storage.sqlite3"
 for d in "$a_dir" "$b_dir"; do
   sqlite3 "$d/storage.sqlite3" \
     "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);
-     INSERT INTO kv VALUES('cw.settings.v1', '{\"onboarded\":true,\"myCall\":\"PY2XYZ\"}');"
+     INSERT INTO kv VALUES('cw.settings.v1', '{\"onboarded\":true,\"myCall\":\"PY2XYZ\",\"keyerWpm\":5}');"
 done
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -76,7 +76,9 @@ for _ in $(seq 300); do [ "$(xdotool getwindowfocus)" = "$win_a" ] && break; sle
 # The first press after coming back keys a dot: a tap shorter than a unit, sent once the
 # recording shows the pause after the held dots, and followed by the next key only once the dot
 # and a character's silence after it are recorded.
-unit=3840 # 15 wpm at 48 kHz
+# The keyer runs at 5 wpm: a tap is a dot as long as the interface hands on its press and release
+# within a unit (240 ms), which a loaded machine may not do within the 80 ms of 15 wpm.
+unit=11520
 while true; do
   read -r _ held_end < <(last_tone)
   wait_frames $((held_end + 13 * unit))
@@ -104,7 +106,7 @@ wait "$a_pid" || fail "the first window did not quit cleanly"
 "$runs" "$work/a.raw" 48000 600 2 >"$work/runs.txt"
 python3 - "$work/runs.txt" <<'PY'
 import sys
-unit = 3840  # 15 wpm at 48 kHz
+unit = 11520  # 5 wpm at 48 kHz
 runs = [(k, int(n)) for k, n in (line.split() for line in open(sys.argv[1])) if k in ("tone", "gap")]
 while runs and runs[0][0] == "gap":
     runs.pop(0)

@@ -24,6 +24,7 @@ namespace tonikey::audio {
 namespace {
 
 using Type = OutMessage::Type;
+using Kind = KeyerEvent::Kind;
 
 constexpr int waitMs = 20000; // only guards against a hang
 
@@ -327,6 +328,62 @@ TEST_F(DiskAudio, ClosingAPlayingTextPlayerStopsItsPlayback) {
     EXPECT_FALSE(other.isFinished());
     client->stop();
     EXPECT_TRUE(waitFinished(other));
+}
+
+// Mode S end to end through the real device: the key's edges come back from the audio thread and
+// the client turns them into the keyer's events for every listener. Each key is let go by the
+// rendered sample position, never by the wall clock.
+TEST_F(DiskAudio, StraightKeyEdgesBecomeKeyerEventsClosedByTheRenderedPosition) {
+    KeyerConfig config;
+    config.mode = 'S';
+    config.wpm = 10; // a unit of 120 ms
+    client->configure(config);
+    ASSERT_TRUE(waitFinished(client->start()));
+    const double unit = 0.12 * client->sampleRate();
+
+    auto keyed = [&](Kind kind) {
+        return std::count_if(messages.begin(), messages.end(), [kind](const OutMessage &m) {
+            return m.type == Type::Keyer && m.event.kind == kind;
+        });
+    };
+    // Holds the key for `units` of rendered audio after its KeyDown came back.
+    auto hold = [&](double units) {
+        const auto downs = keyed(Kind::KeyDown);
+        client->paddle('.', true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keyed(Kind::KeyDown) > downs; }, waitMs));
+        const std::uint64_t from = of(Type::Keyer).back().sample;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return client->renderedPosition().value_or(0) >= from + std::uint64_t(units * unit);
+            },
+            waitMs));
+        client->paddle('.', false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keyed(Kind::KeyUp) > downs; }, waitMs));
+    };
+    // N: a dash, a one-unit space, a dot.
+    hold(3);
+    const std::uint64_t upAt = of(Type::Keyer).back().sample;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return client->renderedPosition().value_or(0) >= upAt + std::uint64_t(unit); },
+        waitMs));
+    hold(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyed(Kind::Word) == 1; }, waitMs));
+
+    std::vector<KeyerEvent> events;
+    for (const OutMessage &m : of(Type::Keyer))
+        events.push_back(m.event);
+    const std::vector<Kind> kinds{Kind::KeyDown, Kind::KeyUp,   Kind::Element, Kind::KeyDown,
+                                  Kind::KeyUp,   Kind::Element, Kind::Char,    Kind::Word};
+    ASSERT_EQ(events.size(), kinds.size());
+    for (std::size_t i = 0; i < events.size(); ++i)
+        EXPECT_EQ(events[i].kind, kinds[i]) << i;
+    EXPECT_EQ(events[2].element, '-');
+    EXPECT_EQ(events[2].sample, events[0].sample) << "an element is stamped at its key-down";
+    EXPECT_EQ(events[5].element, '.');
+    EXPECT_EQ(events[5].sample, events[3].sample);
+    EXPECT_GT(events[6].sample, events[4].sample);
+    EXPECT_GT(events[7].sample, events[6].sample);
+    EXPECT_FALSE(client->straightKey().pollTimer().isActive()) << "idle once the word closed";
 }
 
 TEST(FailedAudio, StartStaysFailedPlaysFailAndMessagesWaitInTheBacklog) {

@@ -112,12 +112,20 @@ Item {
             columnSpacing: 22
             rowSpacing: 22
 
-            LivreTeleprinter {
+            ColumnLayout {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                model: vm
-                shortWindow: screen.shortWindow
-                minHeight: Window.height > 0 && Window.height <= 700 ? 110 : screen.shortWindow ? 140 : 220
+                spacing: screen.shortWindow ? 14 : 22
+                LivreTeleprinter {
+                    Layout.fillWidth: true
+                    model: vm
+                    shortWindow: screen.shortWindow
+                    minHeight: Window.height > 0 && Window.height <= 700 ? 110 : screen.shortWindow ? 140 : 220
+                }
+                SpacingPanel {
+                    Layout.fillWidth: true
+                    compact: screen.shortWindow
+                }
             }
             LivreSidePanel {
                 Layout.preferredWidth: screen.narrow ? -1 : 320

@@ -69,34 +69,43 @@ Item {
                 model: vm
             }
 
-            GridLayout {
+            ColumnLayout {
                 Layout.preferredWidth: screen.narrow ? -1 : 320
                 Layout.fillWidth: screen.narrow
                 Layout.alignment: Qt.AlignTop
-                columns: screen.narrow ? 3 : 1
-                columnSpacing: 14
-                rowSpacing: 14
-                StatTile {
+                spacing: 14
+
+                GridLayout {
                     Layout.fillWidth: true
-                    Layout.preferredWidth: 100
-                    k: "Precisão"
-                    v: vm.accuracyText
-                    unit: vm.accuracyUnit
-                    accent: true
+                    columns: screen.narrow ? 3 : 1
+                    columnSpacing: 14
+                    rowSpacing: 14
+                    StatTile {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 100
+                        k: "Precisão"
+                        v: vm.accuracyText
+                        unit: vm.accuracyUnit
+                        accent: true
+                    }
+                    StatTile {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 100
+                        k: "Sem erro"
+                        v: vm.perfect
+                        unit: vm.perfectUnit
+                    }
+                    StatTile {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 100
+                        k: "Keyer"
+                        v: vm.keyerWpm
+                        unit: "PPM"
+                    }
                 }
-                StatTile {
+
+                SpacingPanel {
                     Layout.fillWidth: true
-                    Layout.preferredWidth: 100
-                    k: "Sem erro"
-                    v: vm.perfect
-                    unit: vm.perfectUnit
-                }
-                StatTile {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 100
-                    k: "Keyer"
-                    v: vm.keyerWpm
-                    unit: "PPM"
                 }
             }
         }
