@@ -9,6 +9,9 @@
 namespace tonikey::audio {
 namespace {
 
+// The device's period is measured over its first few hundred blocks; by then it is known.
+constexpr int soundPathSettleMilliseconds = 1500;
+
 // A full incoming queue means the audio thread has stalled for a long while; retrying a few
 // milliseconds later is soon enough and never spins.
 constexpr int retryMilliseconds = 3;
@@ -89,6 +92,7 @@ void AudioClient::finishStart(std::unique_ptr<AudioDevice> device, const QString
         plays_.clear();
         promise.setException(std::make_exception_ptr(AudioUnavailable(startError_.toStdString())));
         promise.finish();
+        emit runningChanged();
         return;
     }
 
@@ -103,7 +107,23 @@ void AudioClient::finishStart(std::unique_ptr<AudioDevice> device, const QString
         send(message);
     backlog_.clear();
     promise.finish();
+    reportedBufferFrames_ = device_->deviceBufferFrames();
+    QTimer::singleShot(soundPathSettleMilliseconds, this, &AudioClient::checkSoundPath);
     emit runningChanged();
+    emit soundPathChanged();
+}
+
+void AudioClient::checkSoundPath() {
+    if (!device_ || device_->deviceBufferFrames() == reportedBufferFrames_)
+        return;
+    reportedBufferFrames_ = device_->deviceBufferFrames();
+    emit soundPathChanged();
+}
+
+double AudioClient::keyToSoundMs() const {
+    if (!device_ || device_->format().sampleRate <= 0)
+        return 0;
+    return 1000.0 * (keyLatencyFrames() + deviceBufferFrames()) / device_->format().sampleRate;
 }
 
 void AudioClient::post(const InMessage &message) {
@@ -211,6 +231,7 @@ void AudioClient::drain() {
     }
     if (!waiting_.empty())
         flushWaiting();
+    checkSoundPath();
 }
 
 void AudioClient::dispatch(const OutMessage &message) {

@@ -45,6 +45,9 @@ class AudioClient : public QObject {
     Q_PROPERTY(int sampleRate READ sampleRate NOTIFY runningChanged)
     Q_PROPERTY(int bufferFrames READ bufferFrames NOTIFY runningChanged)
     Q_PROPERTY(QString driver READ driver NOTIFY runningChanged)
+    Q_PROPERTY(bool startFailed READ startFailed NOTIFY runningChanged)
+    Q_PROPERTY(int deviceBufferFrames READ deviceBufferFrames NOTIFY soundPathChanged)
+    Q_PROPERTY(double keyToSoundMs READ keyToSoundMs NOTIFY soundPathChanged)
 
 public:
     using Listener = std::function<void(const OutMessage &)>;
@@ -93,6 +96,11 @@ public:
     QString driver() const;
     // The constant delay of a key edge behind its key event: one device block.
     int keyLatencyFrames() const { return bufferFrames(); }
+    // What the driver holds between a rendered sample and the speaker (see AudioDevice).
+    int deviceBufferFrames() const { return device_ ? device_->deviceBufferFrames() : 0; }
+    // From a key event to its sound leaving for the speaker: the key latency and the device
+    // buffer, in milliseconds; 0 before start.
+    double keyToSoundMs() const;
 
     // Messages waiting for the device to exist, in posting order.
     const std::vector<InMessage> &backlog() const { return backlog_; }
@@ -116,7 +124,9 @@ public:
     const BlockClock *blockClock() const { return device_ ? &device_->clock() : nullptr; }
 
 signals:
+    // Also when the start failed.
     void runningChanged();
+    void soundPathChanged();
 
 private:
     struct PendingPlay {
@@ -131,6 +141,7 @@ private:
     void flushWaiting();
     void drain();
     void dispatch(const OutMessage &message);
+    void checkSoundPath();
 
     AudioDevice::Options options_;
     std::unique_ptr<AudioDevice> device_;
@@ -146,6 +157,7 @@ private:
     std::deque<InMessage> waiting_; // found the incoming queue full
     std::uint64_t incomingOverflows_ = 0;
     std::uint64_t reportedDrops_ = 0;
+    int reportedBufferFrames_ = 0;
     std::uint64_t nextId_ = 1;
     base::ListenerList<const OutMessage &> listeners_;
     std::map<std::uint64_t, PendingPlay> plays_;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -180,7 +182,9 @@ void AudioDevice::render(void *self, std::uint8_t *stream, int bytes) {
             device.onAudioThread_();
     }
     ToneProcessor &processor = *device.processor_;
-    device.clock_.publish(processor.position(), BlockClock::Clock::now());
+    const auto now = BlockClock::Clock::now();
+    device.clock_.publish(processor.position(), now);
+    device.notePeriod(now);
 
     const auto channels = static_cast<std::size_t>(std::max(1, device.format_.channels));
     const std::size_t frames = static_cast<std::size_t>(bytes) / (sizeof(float) * channels);
@@ -191,6 +195,27 @@ void AudioDevice::render(void *self, std::uint8_t *stream, int bytes) {
         device.outbox_.sent = false;
         device.wake();
     }
+}
+
+void AudioDevice::notePeriod(BlockClock::Clock::time_point now) {
+    if (lastCallback_) {
+        gaps_[gapCount_++] = std::chrono::duration<double>(now - *lastCallback_).count();
+        if (gapCount_ == gaps_.size()) {
+            // A percentile, not the largest gap: a rare stall of the machine is no period.
+            auto tenth = gaps_.begin() + static_cast<std::ptrdiff_t>(gaps_.size() * 9 / 10);
+            std::nth_element(gaps_.begin(), tenth, gaps_.end());
+            measuredPeriodFrames_.store(static_cast<int>(std::lround(*tenth * format_.sampleRate)),
+                                        std::memory_order_relaxed);
+            gapCount_ = 0;
+        }
+    }
+    lastCallback_ = now;
+}
+
+int AudioDevice::deviceBufferFrames() const {
+    const int block = format_.bufferFrames;
+    const int configured = format_.driver == "alsa" ? 2 * block : block;
+    return std::max(configured, measuredPeriodFrames());
 }
 
 // The only system call on the audio thread, made once per block that produced messages: a

@@ -3,11 +3,13 @@
 #include "audio/device/block_clock.h"
 #include "audio/engine/messages.h"
 
+#include <array>
 #include <atomic>
 #include <boost/lockfree/spsc_queue.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,16 @@ public:
 
     const DeviceFormat &format() const { return format_; }
     const BlockClock &clock() const { return clock_; }
+    // How long, in frames, the driver goes between asking for blocks: the 90th percentile of the
+    // time between callbacks over the last few hundred. A driver that runs on a larger period
+    // than the block (PipeWire's Pulse layer, 256 frames at least) asks for several blocks at a
+    // time and then none for that long; 0 until measured.
+    int measuredPeriodFrames() const {
+        return measuredPeriodFrames_.load(std::memory_order_relaxed);
+    }
+    // What lies between a rendered sample and the speaker, in frames: the measured period, and
+    // no less than the buffer the driver was set up with (ALSA: two periods of one block).
+    int deviceBufferFrames() const;
     std::uint64_t droppedMessages() const;
     std::uint64_t droppedKeyerEvents() const;
 
@@ -86,6 +98,9 @@ private:
     AudioDevice();
     static void render(void *self, std::uint8_t *stream, int bytes);
     void wake();
+    void notePeriod(BlockClock::Clock::time_point now);
+
+    static constexpr std::size_t periodWindow = 256;
 
     const SdlLibrary *sdl_ = nullptr;
     DeviceFormat format_;
@@ -101,6 +116,11 @@ private:
     Outbox outbox_;
     std::unique_ptr<ToneProcessor> processor_;
     BlockClock clock_;
+    // Audio thread only, but measuredPeriodFrames_.
+    std::optional<BlockClock::Clock::time_point> lastCallback_;
+    std::array<double, periodWindow> gaps_{};
+    std::size_t gapCount_ = 0;
+    std::atomic<int> measuredPeriodFrames_{0};
 };
 
 } // namespace tonikey::audio

@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,17 @@ void collect(QtMsgType type, const QMessageLogContext &, const QString &text) {
         warnings << text;
 }
 
+TEST(SoundPathHint, OnlyAHighLatencyGetsAdviceAndThePulseAudioPathIsNamed) {
+    EXPECT_EQ(soundPathHint(QStringLiteral("pipewire"), 8.0), QString());
+    EXPECT_EQ(soundPathHint(QStringLiteral("pulseaudio"), highKeyToSoundMs), QString());
+    EXPECT_EQ(soundPathHint(QStringLiteral("pulseaudio"), std::nan("")), QString());
+    const QString pulse = soundPathHint(QStringLiteral("pulseaudio"), 21.3);
+    EXPECT_TRUE(pulse.contains(QStringLiteral("PulseAudio"))) << pulse.toStdString();
+    const QString other = soundPathHint(QStringLiteral("alsa"), 30.0);
+    EXPECT_FALSE(other.isEmpty());
+    EXPECT_FALSE(other.contains(QStringLiteral("PulseAudio")));
+}
+
 TEST(AjustesScreen, EveryControlWritesItsField) {
     Rig rig;
     AppSession::provide(&rig.session);
@@ -207,8 +219,10 @@ TEST(AjustesScreen, EveryControlWritesItsField) {
     }
 
     ASSERT_TRUE(modes);
-    QMetaObject::invokeMethod(modes, "change", Q_ARG(QVariant, QStringLiteral("A")));
-    EXPECT_EQ(rig.settings().mode, QStringLiteral("A"));
+    for (const char *mode : {"A", "S"}) {
+        QMetaObject::invokeMethod(modes, "change", Q_ARG(QVariant, QString::fromLatin1(mode)));
+        EXPECT_EQ(rig.settings().mode, QString::fromLatin1(mode));
+    }
 
     delete screen;
     qInstallMessageHandler(previous);

@@ -113,6 +113,21 @@ protected:
     int frames = 0;
 };
 
+TEST_F(DiskAudio, TheSoundPathIsKnownOnceRunning) {
+    QSignalSpy changes(client.get(), &AudioClient::soundPathChanged);
+    EXPECT_EQ(client->keyToSoundMs(), 0.0) << "nothing is known before start";
+    ASSERT_TRUE(waitFinished(client->start()));
+    ASSERT_TRUE(client->running());
+    EXPECT_GE(changes.count(), 1);
+    EXPECT_EQ(client->driver(), QStringLiteral("disk"));
+    EXPECT_GT(client->sampleRate(), 0);
+    EXPECT_EQ(client->keyLatencyFrames(), client->bufferFrames());
+    EXPECT_GE(client->deviceBufferFrames(), client->bufferFrames());
+    EXPECT_DOUBLE_EQ(client->keyToSoundMs(),
+                     1000.0 * (client->bufferFrames() + client->deviceBufferFrames()) /
+                         client->sampleRate());
+}
+
 TEST_F(DiskAudio, PlayWritesTheScheduleSampleExactAndCompletesOnDone) {
     ASSERT_TRUE(waitFinished(client->start()));
     EXPECT_TRUE(client->running());

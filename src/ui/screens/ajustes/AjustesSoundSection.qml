@@ -1,7 +1,7 @@
 import QtQuick
 import Tonikey
 
-// "Som": tone and volume, and a word to hear them.
+// "Som": tone and volume, a word to hear them, and the sound path they take.
 AjustesSection {
     id: section
     required property AjustesModel model
@@ -30,5 +30,8 @@ AjustesSection {
         text: "Testar som"
         iconName: section.model.playing ? "stop" : "play"
         onClicked: section.model.testSound()
+    }
+    AjustesSoundPath {
+        model: section.model
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/screens/ajustes/ajustes_model.h"
 
+#include "audio/audio_client.h"
 #include "audio/text_player.h"
 #include "curriculum/catalogue.h"
 #include "ui/keyed/keying_services.h"
@@ -18,6 +19,18 @@ QString filterCallsignText(const QString &typed) {
     return kept;
 }
 
+QString soundPathHint(const QString &driver, double keyToSoundMs) {
+    if (!(keyToSoundMs > highKeyToSoundMs))
+        return {};
+    if (driver == QLatin1String("pulseaudio"))
+        return QStringLiteral(
+            "Latência alta: o som passa pelo PulseAudio, que segura mais áudio antes de tocar. "
+            "Com um servidor PipeWire ativo, o Tonikey usa o caminho direto dele e a latência "
+            "cai.");
+    return QStringLiteral("Latência alta: a saída de som segura mais áudio antes de tocar. "
+                          "Feche outros programas de áudio ou escolha outra saída no sistema.");
+}
+
 AjustesModel::AjustesModel(QObject *parent) : AjustesModel(AppSession::current(), parent) {}
 
 AjustesModel::AjustesModel(AppSession &session, QObject *parent)
@@ -29,6 +42,10 @@ AjustesModel::AjustesModel(AppSession &session, QObject *parent)
         emit callsignChanged();
     });
     if (KeyingServices *services = KeyingServices::provided(); services && services->audio()) {
+        audio_ = services->audio();
+        connect(audio_, &audio::AudioClient::runningChanged, this, &AjustesModel::soundPathChanged);
+        connect(audio_, &audio::AudioClient::soundPathChanged, this,
+                &AjustesModel::soundPathChanged);
         player_ =
             std::make_unique<audio::TextPlayer>(*services->audio(), services->listeningSpeeds());
         connect(player_.get(), &audio::TextPlayer::playingChanged, this,
@@ -37,6 +54,37 @@ AjustesModel::AjustesModel(AppSession &session, QObject *parent)
 }
 
 AjustesModel::~AjustesModel() = default;
+
+AjustesModel::SoundPath AjustesModel::soundPath() const {
+    if (!audio_ || (!audio_->running() && !audio_->startFailed()))
+        return SoundPath::NotStarted;
+    return audio_->running() ? SoundPath::Running : SoundPath::Failed;
+}
+
+QString AjustesModel::soundDriver() const {
+    return audio_ ? audio_->driver() : QString();
+}
+
+int AjustesModel::soundRate() const {
+    return audio_ ? audio_->sampleRate() : 0;
+}
+
+int AjustesModel::soundBlockFrames() const {
+    return audio_ ? audio_->bufferFrames() : 0;
+}
+
+int AjustesModel::soundDeviceBufferFrames() const {
+    return audio_ ? audio_->deviceBufferFrames() : 0;
+}
+
+double AjustesModel::keyToSoundMs() const {
+    return audio_ ? audio_->keyToSoundMs() : 0;
+}
+
+QString AjustesModel::soundPathHint() const {
+    return soundPath() == SoundPath::Running ? ui::soundPathHint(soundDriver(), keyToSoundMs())
+                                             : QString();
+}
 
 state::SettingsObject *AjustesModel::settings() const {
     return session_ ? session_->settingsObject() : nullptr;

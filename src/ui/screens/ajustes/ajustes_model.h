@@ -11,8 +11,9 @@
 #include <memory>
 
 namespace tonikey::audio {
+class AudioClient;
 class TextPlayer;
-}
+} // namespace tonikey::audio
 
 namespace tonikey::ui {
 
@@ -20,6 +21,12 @@ class AppSession;
 
 // What the settings field for the callsign keeps of an edit: upper case, only A–Z, 0–9 and "/".
 QString filterCallsignText(const QString &typed);
+
+// From this much delay between a key and its sound, keying by ear starts to feel late.
+inline constexpr double highKeyToSoundMs = 15;
+
+// The advice under the sound path when its latency is high; empty when it is not.
+QString soundPathHint(const QString &driver, double keyToSoundMs);
 
 // The settings screen: the fields of the Settings record, the callsign and name being edited,
 // the sound test, the return to the welcome and the erasing of everything.
@@ -34,8 +41,20 @@ class AjustesModel : public QObject {
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     Q_PROPERTY(bool confirmingErase READ confirmingErase NOTIFY eraseChanged)
     Q_PROPERTY(QString eraseError READ eraseError NOTIFY eraseChanged)
+    Q_PROPERTY(SoundPath soundPath READ soundPath NOTIFY soundPathChanged)
+    Q_PROPERTY(QString soundDriver READ soundDriver NOTIFY soundPathChanged)
+    Q_PROPERTY(int soundRate READ soundRate NOTIFY soundPathChanged)
+    Q_PROPERTY(int soundBlockFrames READ soundBlockFrames NOTIFY soundPathChanged)
+    Q_PROPERTY(int soundDeviceBufferFrames READ soundDeviceBufferFrames NOTIFY soundPathChanged)
+    Q_PROPERTY(double keyToSoundMs READ keyToSoundMs NOTIFY soundPathChanged)
+    Q_PROPERTY(QString soundPathHint READ soundPathHint NOTIFY soundPathChanged)
 
 public:
+    // The sound output as the settings show it: not opened yet (it opens on the first key or
+    // play), open, or failed to open.
+    enum class SoundPath { NotStarted, Running, Failed };
+    Q_ENUM(SoundPath)
+
     explicit AjustesModel(QObject *parent = nullptr);
     explicit AjustesModel(AppSession &session, QObject *parent = nullptr);
     ~AjustesModel() override;
@@ -74,12 +93,21 @@ public:
     // refused.
     Q_INVOKABLE bool eraseEverything();
 
+    SoundPath soundPath() const;
+    QString soundDriver() const;
+    int soundRate() const;
+    int soundBlockFrames() const;
+    int soundDeviceBufferFrames() const;
+    double keyToSoundMs() const;
+    QString soundPathHint() const;
+
 signals:
     void recordChanged();
     void callsignChanged();
     void nameChanged();
     void playingChanged();
     void eraseChanged();
+    void soundPathChanged();
 
 private:
     QPointer<AppSession> session_;
@@ -88,6 +116,7 @@ private:
     bool confirmingErase_ = false;
     QString eraseError_;
     std::unique_ptr<audio::TextPlayer> player_;
+    QPointer<audio::AudioClient> audio_;
 };
 
 } // namespace tonikey::ui
