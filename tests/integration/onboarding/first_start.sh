@@ -28,10 +28,13 @@ for attempt in $(seq 8); do
     BackSpace BackSpace BackSpace
   xdotool type --delay 60 'pu2 abc'
   xdotool key Return                 # Enter in the callsign field: on to the paddle test
-  sleep 0.6
-  settings=$(stored cw.settings.v1)
-  grep -q '"myCall":"PU2ABC"' <<<"$settings" && break
-  sleep 1
+  # Typing again once the paddle test shows would press its paddle keys (a, c) and finish the
+  # welcome with Enter, so give a slow store time before deciding the keys were lost.
+  for _ in $(seq 40); do
+    settings=$(stored cw.settings.v1)
+    grep -q '"myCall":"PU2ABC"' <<<"$settings" && break 2
+    sleep 0.1
+  done
 done
 echo "after step 1 (attempt $attempt): $settings"
 grep -q '"myCall":"PU2ABC"' <<<"$settings" || fail "leaving step 1 stores the typed callsign"
