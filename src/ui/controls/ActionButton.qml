@@ -45,18 +45,18 @@ T.Button {
             width: parent.width + 2 * spread
             height: parent.height + 2 * spread
             cornerRadius: Theme.smallRadius
-            color: Qt.rgba(1.0, 0.6, 0.25, control.hovered ? 0.34 : 0.22)
+            color: Theme.tint(Theme.amberDeep, control.hovered ? 0.34 : 0.22)
         }
         Rectangle {
             anchors.fill: parent
             radius: Theme.smallRadius
             visible: !control.primary
-            color: control.danger && control.hovered ? Qt.rgba(0.98, 0.44, 0.52, 0.12)
+            color: control.danger && control.hovered ? Theme.tint(Theme.bad, 0.12)
                  : control.ghost ? (control.hovered ? Theme.panel : "transparent")
                  : control.hovered || control.down ? Theme.line2 : Theme.panel2
             border.width: control.ghost && !control.visualFocus ? 0 : 1
             border.color: control.visualFocus ? Theme.amber
-                        : control.danger && control.hovered ? Qt.rgba(0.98, 0.44, 0.52, 0.45)
+                        : control.danger && control.hovered ? Theme.tint(Theme.bad, 0.45)
                         : Theme.line2
             Behavior on color {
                 ColorAnimation { duration: Theme.fast }
@@ -70,7 +70,7 @@ T.Button {
             border.color: Theme.text
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: control.hovered ? "#ffc266" : Theme.amber }
+                GradientStop { position: 0; color: control.hovered ? Theme.amberHover : Theme.amber }
                 GradientStop { position: 1; color: Theme.amber2 }
             }
         }

@@ -12,9 +12,9 @@ Rectangle {
     implicitWidth: Math.max(implicitHeight, label.implicitWidth + 12)
     implicitHeight: 22
     radius: 6
-    color: lit ? Theme.amber : darkSurface ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.14)
+    color: lit ? Theme.amber : darkSurface ? Theme.tint(Theme.white, 0.06) : Theme.tint(Theme.black, 0.14)
     border.width: 1
-    border.color: darkSurface ? Theme.line2 : Qt.rgba(0, 0, 0, 0.22)
+    border.color: darkSurface ? Theme.line2 : Theme.tint(Theme.black, 0.22)
 
     // The key's lower edge.
     Rectangle {
@@ -24,7 +24,7 @@ Rectangle {
         anchors.margins: 1
         height: 2
         radius: 1
-        color: cap.darkSurface ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.18)
+        color: cap.darkSurface ? Theme.tint(Theme.white, 0.08) : Theme.tint(Theme.black, 0.18)
     }
     ThemedText {
         id: label

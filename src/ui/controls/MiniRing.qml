@@ -11,5 +11,5 @@ RingArc {
     hue: -1
     glowing: false
     color: Theme.amber
-    trackColor: Qt.rgba(1, 1, 1, 0.1)
+    trackColor: Theme.tint(Theme.white, 0.1)
 }

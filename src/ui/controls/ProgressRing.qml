@@ -35,7 +35,7 @@ Item {
         value: root.shownValue
         stroke: root.stroke
         hue: root.hue
-        trackColor: Qt.rgba(1, 1, 1, 0.07)
+        trackColor: Theme.tint(Theme.white, 0.07)
     }
     Column {
         anchors.centerIn: parent

@@ -13,8 +13,8 @@ Column {
     property real step: 1
     property string unit: ""
     property string hint: ""
-    // function (value) returning the text shown for it
-    property var format: null
+    // Digits shown after the decimal point; -1 shows the value as it is.
+    property int decimals: -1
     signal change(real value)
 
     spacing: 8
@@ -39,7 +39,7 @@ Column {
             spacing: 5
             ThemedText {
                 id: figureValue
-                text: root.format ? root.format(root.value) : String(root.value)
+                text: root.decimals >= 0 ? root.value.toFixed(root.decimals) : String(root.value)
                 mono: true
                 color: Theme.amber
                 font.weight: Font.DemiBold

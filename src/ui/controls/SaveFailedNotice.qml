@@ -9,8 +9,8 @@ Rectangle {
 
     implicitHeight: 56
     radius: Theme.smallRadius
-    color: Qt.rgba(0.98, 0.44, 0.52, 0.10)
-    border.color: Qt.rgba(0.98, 0.44, 0.52, 0.45)
+    color: Theme.tint(Theme.bad, 0.10)
+    border.color: Theme.tint(Theme.bad, 0.45)
 
     ThemedText {
         anchors.left: parent.left

@@ -44,7 +44,7 @@ Panel {
                     width: parent.width + 2 * spread
                     height: parent.height * 0.4 + 2 * spread
                     cornerRadius: parent.height * 0.2
-                    color: Qt.rgba(1.0, 0.71, 0.28, 0.12)
+                    color: Theme.tint(Theme.amber, 0.12)
                 }
                 ThemedText {
                     id: value

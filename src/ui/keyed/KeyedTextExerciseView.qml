@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tonikey
 
@@ -27,11 +28,10 @@ Item {
         id: tint
         anchors.fill: parent
         radius: Theme.radius
-        color: root.exercise.status === "ok" ? Qt.rgba(0.29, 0.87, 0.5, 0.10)
-             : root.exercise.status === "bad" ? Qt.rgba(0.98, 0.44, 0.52, 0.10) : "transparent"
-        border.width: root.exercise.status === "" ? 0 : 1
-        border.color: root.exercise.status === "ok" ? Qt.rgba(0.29, 0.87, 0.5, 0.4)
-                    : Qt.rgba(0.98, 0.44, 0.52, 0.4)
+        color: root.exercise.status === KeyedTextExerciseModel.Ok ? Theme.tint(Theme.ok, 0.10)
+             : root.exercise.status === KeyedTextExerciseModel.Bad ? Theme.tint(Theme.bad, 0.10) : "transparent"
+        border.width: root.exercise.status === KeyedTextExerciseModel.None ? 0 : 1
+        border.color: root.exercise.status === KeyedTextExerciseModel.Ok ? Theme.okGlow : Theme.badGlow
         Behavior on color {
             ColorAnimation { duration: Theme.fast }
         }
@@ -40,7 +40,7 @@ Item {
     Connections {
         target: root.exercise
         function onStateChanged() {
-            if (root.exercise.status === "bad")
+            if (root.exercise.status === KeyedTextExerciseModel.Bad)
                 shake.restart();
         }
     }
@@ -66,8 +66,8 @@ Item {
             Repeater {
                 model: root.exercise.cells
                 delegate: TargetCell {
-                    required property var modelData
-                    cell: modelData
+                    required property keyedCell row
+                    cell: row
                     charSize: root.charSize
                     showGuide: root.showGuide
                 }

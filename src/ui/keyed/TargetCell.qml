@@ -4,14 +4,15 @@ import Tonikey
 // One character of a keyed-text target, or the narrow blank of a word space.
 Item {
     id: root
-    property var cell: ({})
+    required property keyedCell cell
     property int charSize: 40
     property bool showGuide: false
 
-    readonly property string state_: cell.separator ? "" : cell.state || ""
-    readonly property color tone: state_ === "ok" ? Theme.ok
-                                : state_ === "wrong" ? Theme.bad
-                                : state_ === "current" ? "#ffe2b0" : Theme.faint
+    readonly property bool isOk: !cell.separator && cell.state === KeyedCellState.Ok
+    readonly property bool isWrong: !cell.separator && cell.state === KeyedCellState.Wrong
+    readonly property bool isCurrent: !cell.separator && cell.state === KeyedCellState.Current
+    readonly property color tone: isOk ? Theme.ok : isWrong ? Theme.bad
+                                : isCurrent ? Theme.amberPale : Theme.faint
 
     implicitWidth: cell.separator ? charSize * 0.6 : Math.max(letter.implicitWidth, guide.implicitWidth) + 8
     implicitHeight: column.implicitHeight
@@ -24,7 +25,7 @@ Item {
         ThemedText {
             id: letter
             anchors.horizontalCenter: parent.horizontalCenter
-            text: root.cell.ch || ""
+            text: root.cell.ch
             mono: true
             color: root.tone
             font.pixelSize: root.charSize
@@ -32,7 +33,7 @@ Item {
 
             SoftGlow {
                 z: -1
-                visible: root.state_ === "ok"
+                visible: root.isOk
                 anchors.centerIn: parent
                 spread: 12
                 width: parent.paintedWidth + 2 * spread
@@ -47,11 +48,11 @@ Item {
             height: 3
             radius: 1.5
             color: Theme.amber
-            opacity: root.state_ !== "current" ? 0 : underline.lit ? 1 : 0.15
+            opacity: !root.isCurrent ? 0 : underline.lit ? 1 : 0.15
             // Five blinks to point at the sign to key, then it rests lit.
             Blinker {
                 id: underline
-                running: root.state_ === "current" && root.Window.active
+                running: root.isCurrent && root.Window.active
                 interval: 530
                 blinks: 5
             }
@@ -60,14 +61,14 @@ Item {
             id: guide
             visible: root.showGuide
             anchors.horizontalCenter: parent.horizontalCenter
-            code: root.cell.pattern || ""
+            code: root.cell.pattern
             size: "xs"
-            dim: root.state_ !== "current"
+            dim: !root.isCurrent
         }
         ThemedText {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: root.state_ === "wrong"
-            text: root.cell.sent || ""
+            visible: root.isWrong
+            text: root.cell.sent
             mono: true
             color: Theme.bad
             font.pixelSize: Math.round(root.charSize * 0.35)

@@ -3,8 +3,6 @@
 #include "morse/morse.h"
 #include "ui/keyed/keying_services.h"
 
-#include <QVariantMap>
-
 namespace tonikey::ui {
 
 namespace {
@@ -23,7 +21,8 @@ KeyedTextExercise::KeyedTextExercise(QObject *parent)
 KeyedTextExercise::KeyedTextExercise(KeyingServices *services, QObject *parent)
     : QObject(parent),
       decoder_(new LiveDecoder(
-          [this](const audio::DecodedEntry &e, const QString &) { onEntry(e); }, this)) {
+          [this](const audio::DecodedEntry &e, const QString &) { onEntry(e); }, this)),
+      cells_(ValueListModel::of<KeyedCell>(this)) {
     lockTimer_.setSingleShot(true);
     connect(&lockTimer_, &QTimer::timeout, this, &KeyedTextExercise::finishPause);
     connect(decoder_, &LiveDecoder::changed, this, &KeyedTextExercise::pendingChanged);
@@ -40,41 +39,42 @@ void KeyedTextExercise::setText(const QString &text) {
         if (token != morse::wordSeparator)
             targets_ << token;
     sent_.clear();
-    status_.clear();
+    status_ = Status::None;
     locked_ = false;
     lockTimer_.stop();
     emit textChanged();
-    emit stateChanged();
+    announce();
 }
 
-QVariantList KeyedTextExercise::cells() const {
-    QVariantList cells;
+QList<KeyedCell> KeyedTextExercise::cellRows() const {
+    QList<KeyedCell> cells;
+    cells.reserve(tokens_.size());
     qsizetype position = 0;
     for (const QString &token : tokens_) {
+        KeyedCell cell;
         if (token == morse::wordSeparator) {
-            cells << QVariantMap{{QStringLiteral("separator"), true}};
+            cell.separator = true;
+            cells << cell;
             continue;
         }
-        QString state;
-        QString shownSent;
         if (position < sent_.size()) {
             const QString &s = sent_[position];
-            state = s == token ? QStringLiteral("ok") : QStringLiteral("wrong");
-            shownSent = s == QLatin1String("*") ? QStringLiteral("?") : withoutBrackets(s);
-        } else if (position == sent_.size() && status_.isEmpty()) {
-            state = QStringLiteral("current");
-        } else {
-            state = QStringLiteral("faint");
+            cell.state = s == token ? KeyedCell::State::Ok : KeyedCell::State::Wrong;
+            cell.sent = s == QLatin1String("*") ? QStringLiteral("?") : withoutBrackets(s);
+        } else if (position == sent_.size() && status_ == Status::None) {
+            cell.state = KeyedCell::State::Current;
         }
-        cells << QVariantMap{
-            {QStringLiteral("separator"), false},
-            {QStringLiteral("ch"), withoutBrackets(token)},
-            {QStringLiteral("pattern"), morse::patternOf(token).value_or(QString())},
-            {QStringLiteral("state"), state},
-            {QStringLiteral("sent"), shownSent}};
+        cell.ch = withoutBrackets(token);
+        cell.pattern = morse::patternOf(token).value_or(QString());
+        cells << cell;
         ++position;
     }
     return cells;
+}
+
+void KeyedTextExercise::announce() {
+    cells_->setRows(cellRows());
+    emit stateChanged();
 }
 
 void KeyedTextExercise::onEntry(const audio::DecodedEntry &entry) {
@@ -88,10 +88,10 @@ void KeyedTextExercise::onEntry(const audio::DecodedEntry &entry) {
     if (sent_.size() == targets_.size()) {
         lastOk_ = sent_ == targets_;
         locked_ = true;
-        status_ = lastOk_ ? QStringLiteral("ok") : QStringLiteral("bad");
+        status_ = lastOk_ ? Status::Ok : Status::Bad;
         lockTimer_.start(lastOk_ ? okPauseMs : badPauseMs);
     }
-    emit stateChanged();
+    announce();
 }
 
 void KeyedTextExercise::backspace() {
@@ -103,15 +103,15 @@ void KeyedTextExercise::dropLast() {
     if (sent_.isEmpty())
         return;
     sent_.removeLast();
-    emit stateChanged();
+    announce();
 }
 
 void KeyedTextExercise::finishPause() {
     const QStringList sent = sent_;
     locked_ = false;
-    status_.clear();
+    status_ = Status::None;
     sent_.clear();
-    emit stateChanged();
+    announce();
     emit result(lastOk_, sent, targets_);
 }
 

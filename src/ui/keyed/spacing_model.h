@@ -50,7 +50,7 @@ class SpacingModel : public QObject {
     Q_PROPERTY(Leaning wordLeaning READ wordLeaning NOTIFY changed)
     Q_PROPERTY(QString wordLine READ wordLine NOTIFY changed)
     Q_PROPERTY(QString wordDetail READ wordDetail NOTIFY changed)
-    Q_PROPERTY(ValueListModel *gaps READ gaps CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *gaps READ gaps CONSTANT)
 
 public:
     // How much the gaps of one kind vary, against the standard gap: within an eighth, a

@@ -8,6 +8,7 @@ ValueListModel::ValueListModel(const QMetaObject &rowType, QObject *parent)
     : QAbstractListModel(parent), type_(rowType) {
     for (int i = 0; i < type_.propertyCount(); ++i)
         roles_.insert(Qt::UserRole + i, type_.property(i).name());
+    roles_.insert(Qt::UserRole + type_.propertyCount(), QByteArrayLiteral("row"));
 }
 
 int ValueListModel::rowCount(const QModelIndex &parent) const {
@@ -18,7 +19,9 @@ QVariant ValueListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size())
         return {};
     const int property = role - Qt::UserRole;
-    if (property < 0 || property >= type_.propertyCount())
+    if (property == type_.propertyCount())
+        return rows_.at(index.row());
+    if (property < 0 || property > type_.propertyCount())
         return {};
     return type_.property(property).readOnGadget(rows_.at(index.row()).constData());
 }

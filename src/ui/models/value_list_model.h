@@ -10,7 +10,8 @@
 
 namespace tonikey::ui {
 
-// A list of Q_GADGET rows for QML, one role per property of the gadget. Replacing the rows keeps
+// A list of Q_GADGET rows for QML, one role per property of the gadget and the role `row` for the
+// whole gadget (for a delegate that hands the row on as one typed value). Replacing the rows keeps
 // the rows that did not change: equal lengths report only the changed rows, a longer list inserts
 // the new rows at the end, anything else resets.
 class ValueListModel : public QAbstractListModel {

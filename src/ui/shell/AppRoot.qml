@@ -67,11 +67,13 @@ Item {
                 anchors.fill: parent
                 active: frameModel.onboarded
                 Component.onCompleted: setSource("NormalLayout.qml", { frame: frameModel })
+                // Inside a loaded component: the linter follows this file's ids only into bound
+                // components, which this Qt's Loader cannot build.
                 Binding {
                     target: normal.item
                     when: normal.item !== null
                     property: "density"
-                    value: root.density
+                    value: root.density // qmllint disable unqualified
                 }
             }
         }

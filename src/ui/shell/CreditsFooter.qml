@@ -35,8 +35,8 @@ Row {
         }
         background: Rectangle {
             radius: 6
-            color: Qt.rgba(1, 0.71, 0.28, badge.hovered ? 0.16 : 0.09)
-            border.color: Qt.rgba(1, 0.71, 0.28, 0.25)
+            color: Theme.tint(Theme.amber, badge.hovered ? 0.16 : 0.09)
+            border.color: Theme.tint(Theme.amber, 0.25)
         }
         contentItem: Row {
             id: badgeRow

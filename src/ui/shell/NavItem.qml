@@ -6,12 +6,12 @@ import Tonikey
 // entry.
 T.AbstractButton {
     id: item
-    required property var entry
+    required property navEntry entry
     property int density: 0
     signal activated()
 
-    readonly property bool isCaption: entry.kind === "caption"
-    readonly property bool isToggle: entry.kind === "toggle"
+    readonly property bool isCaption: entry.kind === NavEntryKind.Caption
+    readonly property bool isToggle: entry.kind === NavEntryKind.Toggle
     readonly property bool active: entry.active
     readonly property int lineHeight: [40, 37, 34, 31][density]
 
@@ -54,11 +54,11 @@ T.AbstractButton {
         y: 1
         radius: 10
         visible: !item.isCaption
-        color: item.active ? Qt.rgba(1, 0.71, 0.28, 0.12)
-             : item.entry.highlight ? Qt.rgba(1, 0.71, 0.28, item.hovered ? 0.10 : 0.06)
+        color: item.active ? Theme.tint(Theme.amber, 0.12)
+             : item.entry.highlight ? Theme.tint(Theme.amber, item.hovered ? 0.10 : 0.06)
              : item.hovered && !item.entry.inert ? Theme.panel : "transparent"
         border.width: item.entry.highlight ? 1 : 0
-        border.color: Qt.rgba(1, 0.71, 0.28, 0.28)
+        border.color: Theme.tint(Theme.amber, 0.28)
     }
 
     contentItem: Item {
@@ -115,7 +115,7 @@ T.AbstractButton {
                 width: parent.width
                 text: item.entry.label
                 elide: Text.ElideRight
-                color: item.active || item.entry.highlight ? Theme.text : Qt.rgba(0.93, 0.95, 0.97, 0.86)
+                color: item.active || item.entry.highlight ? Theme.text : Theme.tint(Theme.text, 0.86)
                 font.weight: item.active ? Font.DemiBold : Font.Medium
             }
             ThemedText {

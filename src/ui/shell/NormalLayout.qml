@@ -42,7 +42,7 @@ Item {
             x: layout.marginX + Math.max(0, (content.width - 2 * layout.marginX - width) / 2)
             y: layout.marginY
             width: Math.min(1120, content.width - 2 * layout.marginX)
-            height: screen.item ? screen.item.implicitHeight : 0
+            height: screen.item ? (screen.item as Item).implicitHeight : 0
 
             // Built between frames, so the first frame (the sidebar and the page) shows at once and
             // the screen fades in when it is ready.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tonikey
 
@@ -23,7 +24,7 @@ Panel {
             model: [
                 { lit: status.dot, color: Theme.cyan, glow: Theme.cyanGlow, caption: status.dotCaption, tip: status.dotTooltip },
                 { lit: status.dash, color: Theme.amber, glow: Theme.amberGlow, caption: status.dashCaption, tip: status.dashTooltip },
-                { lit: status.tone, color: "#fff4e0", glow: Qt.rgba(1, 0.96, 0.88, 0.42), caption: status.toneCaption, tip: "Tom lateral" }
+                { lit: status.tone, color: Theme.warmWhite, glow: Theme.warmGlow, caption: status.toneCaption, tip: "Tom lateral" }
             ]
             delegate: Item {
                 id: lamp
@@ -50,8 +51,8 @@ Panel {
                         Rectangle {
                             anchors.fill: parent
                             radius: 7
-                            color: lamp.modelData.lit ? lamp.modelData.color : Qt.rgba(1, 1, 1, 0.08)
-                            border.color: Qt.rgba(1, 1, 1, 0.12)
+                            color: lamp.modelData.lit ? lamp.modelData.color : Theme.tint(Theme.white, 0.08)
+                            border.color: Theme.tint(Theme.white, 0.12)
                         }
                     }
                     ThemedText {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tonikey
 
@@ -47,10 +48,10 @@ Rectangle {
             Repeater {
                 model: sidebar.frame.entries
                 delegate: NavItem {
-                    required property var modelData
+                    required property navEntry row
                     required property int index
                     width: entries.width
-                    entry: modelData
+                    entry: row
                     density: sidebar.density
                     onActivated: sidebar.frame.activate(index)
                 }

@@ -23,7 +23,7 @@ T.ToolTip {
         wrapMode: Text.WordWrap
     }
     background: Rectangle {
-        color: "#161b24"
+        color: Theme.tipSurface
         radius: 8
         border.color: Theme.line2
     }

@@ -58,10 +58,6 @@ AppSession *AppSession::create(QQmlEngine *, QJSEngine *) {
     return session;
 }
 
-QObject *AppSession::paddlesObject() const {
-    return paddles_.data();
-}
-
 bool AppSession::toneOn() const {
     return timeline_ && timeline_->toneActive();
 }

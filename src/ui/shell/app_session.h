@@ -8,6 +8,7 @@
 #include "state/persistent_storage.h"
 #include "state/route.h"
 #include "state/settings_object.h"
+#include "ui/shell/foreign_types.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,8 +29,8 @@ class AppSession : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QObject *settings READ settingsQObject CONSTANT)
-    Q_PROPERTY(QObject *paddles READ paddlesObject CONSTANT)
+    Q_PROPERTY(tonikey::state::SettingsObject *settings READ settingsObject CONSTANT)
+    Q_PROPERTY(tonikey::keying::Paddles *paddles READ paddles CONSTANT)
     Q_PROPERTY(bool toneOn READ toneOn NOTIFY toneChanged)
     Q_PROPERTY(QString screen READ screen NOTIFY routeChanged)
     Q_PROPERTY(QString stageId READ stageId NOTIFY routeChanged)
@@ -65,8 +66,6 @@ public:
     audio::ToneTimeline *timeline() const { return timeline_; }
 
     state::SettingsObject *settingsObject() { return &settingsObject_; }
-    QObject *settingsQObject() { return &settingsObject_; }
-    QObject *paddlesObject() const;
     bool toneOn() const;
     QString screen() const { return route().screen; }
     QString stageId() const { return route().stageId; }

@@ -9,8 +9,11 @@
 #include "state/settings.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace tonikey::ui {
@@ -41,8 +44,36 @@ bool isToolsScreen(QStringView screen);
 // myCall, else the first word of the trimmed name, else "Sem indicativo".
 QString brandCaption(const state::Settings &settings);
 
+// The kinds of sidebar line, by name for the views: NavEntryKind.Caption and so on.
+namespace NavEntryKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum class Kind { Entry, Caption, Toggle };
+Q_ENUM_NS(Kind)
+} // namespace NavEntryKind
+
+// One line of the sidebar: an entry, a group caption or the tools toggle.
 struct NavEntry {
-    enum class Kind { Entry, Caption, Toggle };
+    Q_GADGET
+    QML_VALUE_TYPE(navEntry)
+    // A NavEntryKind value; an int because compiled bindings on a value type's enum property fail
+    // with a type error in this Qt version.
+    Q_PROPERTY(int kind READ kindValue)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString number MEMBER number)
+    Q_PROPERTY(QString hint MEMBER hint)
+    Q_PROPERTY(QString badge MEMBER badge)
+    Q_PROPERTY(bool highlight MEMBER highlight)
+    Q_PROPERTY(bool locked MEMBER locked)
+    Q_PROPERTY(bool inert MEMBER inert)
+    Q_PROPERTY(bool active MEMBER active)
+    Q_PROPERTY(bool expanded MEMBER expanded)
+    Q_PROPERTY(bool hasRing READ hasRing)
+    Q_PROPERTY(double ring READ ringValue)
+
+public:
+    using Kind = NavEntryKind::Kind;
     Kind kind = Kind::Entry;
     QString label;
     QString icon;   // an icon name, empty when `number` stands in its place
@@ -59,6 +90,9 @@ struct NavEntry {
     QString screen;
     QString stageId;
 
+    int kindValue() const { return int(kind); }
+    bool hasRing() const { return ring.has_value(); }
+    double ringValue() const { return ring.value_or(0); }
     bool operator==(const NavEntry &) const = default;
 };
 

@@ -4,36 +4,12 @@
 #include "ui/shell/app_session.h"
 #include "ui/shell/online_session.h"
 
-#include <QVariantMap>
-
 namespace tonikey::ui {
-
-namespace {
-
-QVariantMap toVariant(const NavEntry &entry) {
-    static const char *const kinds[] = {"entry", "caption", "toggle"};
-    return {
-        {QStringLiteral("kind"), QString::fromLatin1(kinds[int(entry.kind)])},
-        {QStringLiteral("label"), entry.label},
-        {QStringLiteral("icon"), entry.icon},
-        {QStringLiteral("number"), entry.number},
-        {QStringLiteral("hint"), entry.hint},
-        {QStringLiteral("badge"), entry.badge},
-        {QStringLiteral("highlight"), entry.highlight},
-        {QStringLiteral("locked"), entry.locked},
-        {QStringLiteral("inert"), entry.inert},
-        {QStringLiteral("active"), entry.active},
-        {QStringLiteral("expanded"), entry.expanded},
-        {QStringLiteral("hasRing"), entry.ring.has_value()},
-        {QStringLiteral("ring"), entry.ring.value_or(0)},
-    };
-}
-
-} // namespace
 
 FrameModel::FrameModel(QObject *parent) : FrameModel(AppSession::current(), parent) {}
 
-FrameModel::FrameModel(AppSession &session, QObject *parent) : QObject(parent), session_(&session) {
+FrameModel::FrameModel(AppSession &session, QObject *parent)
+    : QObject(parent), session_(&session), entryList_(ValueListModel::of<NavEntry>(this)) {
     connect(&session, &AppSession::recordsChanged, this, &FrameModel::refresh);
     connect(&session, &AppSession::routeChanged, this, &FrameModel::refresh);
     connect(&OnlineSession::current(), &OnlineSession::rankingChanged, this, &FrameModel::refresh);
@@ -48,14 +24,6 @@ bool FrameModel::toolsOpenNow() const {
     if (toolsChoice_)
         return *toolsChoice_;
     return session_ && isToolsScreen(session_->route().screen);
-}
-
-QVariantList FrameModel::entries() const {
-    QVariantList list;
-    list.reserve(entries_.size());
-    for (const NavEntry &entry : entries_)
-        list.append(toVariant(entry));
-    return list;
 }
 
 void FrameModel::activate(int index) {
@@ -121,7 +89,10 @@ void FrameModel::refresh() {
     announce(oldStageId != stageId(), &FrameModel::stageIdChanged);
     announce(oldStageNumber != stageNumber(), &FrameModel::stageNumberChanged);
     announce(oldNextStageId != nextStageId(), &FrameModel::nextStageIdChanged);
-    announce(oldEntries != entries_, &FrameModel::entriesChanged);
+    if (oldEntries != entries_) {
+        entryList_->setRows(entries_);
+        emit entriesChanged();
+    }
     announce(wasToolsOpen != toolsOpen(), &FrameModel::toolsOpenChanged);
     announce(wasAdminVisible != adminVisible_, &FrameModel::adminVisibleChanged);
     announce(wasExamOpen != examOpen_, &FrameModel::examOpenChanged);

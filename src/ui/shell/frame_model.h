@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/models/value_list_model.h"
 #include "ui/shell/frame_logic.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace tonikey::ui {
@@ -24,7 +24,7 @@ class FrameModel : public QObject {
     Q_PROPERTY(QString stageId READ stageId NOTIFY stageIdChanged)
     Q_PROPERTY(int stageNumber READ stageNumber NOTIFY stageNumberChanged)
     Q_PROPERTY(QString nextStageId READ nextStageId NOTIFY nextStageIdChanged)
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
+    Q_PROPERTY(tonikey::ui::ValueListModel *entries READ entries CONSTANT)
     Q_PROPERTY(bool toolsOpen READ toolsOpen NOTIFY toolsOpenChanged)
     Q_PROPERTY(bool adminVisible READ adminVisible NOTIFY adminVisibleChanged)
     Q_PROPERTY(bool examOpen READ examOpen NOTIFY examOpenChanged)
@@ -42,7 +42,7 @@ public:
     int stageNumber() const { return choice_.number; }
     QString nextStageId() const { return choice_.next ? choice_.next->id : QString(); }
     const ScreenChoice &choice() const { return choice_; }
-    QVariantList entries() const;
+    ValueListModel *entries() const { return entryList_; }
     const QList<NavEntry> &navEntries() const { return entries_; }
     bool toolsOpen() const { return toolsOpen_; }
     bool adminVisible() const { return adminVisible_; }
@@ -63,6 +63,7 @@ signals:
     void stageIdChanged();
     void stageNumberChanged();
     void nextStageIdChanged();
+    // The rows of `entries` were replaced.
     void entriesChanged();
     void toolsOpenChanged();
     void adminVisibleChanged();
@@ -77,6 +78,7 @@ private:
     QList<curriculum::Stage> trail_;
     ScreenChoice choice_;
     QList<NavEntry> entries_;
+    ValueListModel *entryList_;
     // Until the learner first uses the toggle the group follows the screen.
     std::optional<bool> toolsChoice_;
     bool onboarded_ = false;

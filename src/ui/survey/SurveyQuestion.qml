@@ -96,8 +96,7 @@ Column {
                              : scoreButton.hovered ? Theme.line2 : Theme.panel2
                         border.width: 1
                         border.color: scoreButton.visualFocus ? Theme.text
-                                    : Qt.rgba(scoreButton.tone.r, scoreButton.tone.g,
-                                              scoreButton.tone.b, scoreButton.chosen ? 1 : 0.45)
+                                    : Theme.tint(scoreButton.tone, scoreButton.chosen ? 1 : 0.45)
                     }
                     contentItem: ThemedText {
                         text: String(scoreButton.index)
@@ -146,7 +145,7 @@ Column {
             height: 3 * commentField.font.pixelSize * 1.45 + commentField.topPadding
                     + commentField.bottomPadding
             radius: Theme.smallRadius
-            color: Qt.rgba(0, 0, 0, 0.28)
+            color: Theme.tint(Theme.black, 0.28)
             border.width: 1
             border.color: commentField.activeFocus ? Theme.amber : Theme.line2
             Flickable {
@@ -163,7 +162,7 @@ Column {
                     padding: 12
                     wrapMode: TextEdit.Wrap
                     color: Theme.text
-                    selectionColor: Qt.rgba(1, 0.71, 0.28, 0.35)
+                    selectionColor: Theme.tint(Theme.amber, 0.35)
                     selectedTextColor: Theme.text
                     font.family: Theme.textFont
                     font.pixelSize: Theme.fontSize

@@ -15,6 +15,14 @@ QtObject {
     readonly property color faint: "#4a5568"
     readonly property color amber: "#ffb547"
     readonly property color amber2: "#ff8a3d"
+    readonly property color amberPale: "#ffe2b0"    // the character to key next
+    readonly property color amberHover: "#ffc266"   // a primary button under the pointer
+    readonly property color amberDeep: "#ff9940"    // a primary button's shadow
+    readonly property color cyanPale: "#a5f3e6"     // a typed character of the free keying
+    readonly property color warmWhite: "#fff4e0"    // lit lamps and fresh letters
+    readonly property color warmGlow: Qt.rgba(1, 0.96, 0.88, 0.42)
+    readonly property color white: "#ffffff"
+    readonly property color black: "#000000"
     readonly property color cyan: "#5eead4"
     readonly property color ok: "#4ade80"
     readonly property color bad: "#fb7185"
@@ -28,6 +36,12 @@ QtObject {
     // The sidebar column, over the page backdrop.
     readonly property color sidebar: Qt.rgba(0.04, 0.055, 0.08, 0.78)
     readonly property color sidebarSolid: "#0a0e14"
+    readonly property color tipSurface: "#161b24"
+    // The veil behind the welcome's card.
+    readonly property color onboardingVeil: Qt.rgba(0.05, 0.065, 0.09, 0.86)
+    // The trail overview's cards and the path's step markers.
+    readonly property color stepCardSurface: "#0a0d13"
+    readonly property color stepMarkerSurface: "#0d1118"
     // The dot and dash on the brand mark.
     readonly property color brandInk: "#1c1305"
     // The Pix QR Code, on white so that any camera reads it.
@@ -71,4 +85,9 @@ QtObject {
     readonly property var easing: [0.2, 0.8, 0.2, 1.0, 1.0, 1.0]
     readonly property int fast: 180
     readonly property int normal: 350
+
+    // A palette colour at another opacity: tints, rings and borders of the accents.
+    function tint(base: color, alpha: real): color {
+        return Qt.rgba(base.r, base.g, base.b, alpha)
+    }
 }

@@ -12,7 +12,7 @@ Rectangle {
     width: Math.max(26, column.implicitWidth + 10)
     height: 48
     radius: 6
-    color: mark === 1 ? Qt.rgba(0.98, 0.44, 0.52, 0.14) : mark === 3 ? Theme.panel2 : "transparent"
+    color: mark === 1 ? Theme.tint(Theme.bad, 0.14) : mark === 3 ? Theme.panel2 : "transparent"
     opacity: mark === 2 ? 0.6 : 1
 
     Column {

@@ -55,8 +55,8 @@ ColumnLayout {
             Layout.alignment: Qt.AlignTop
             implicitHeight: body.implicitHeight + 48
             radius: Theme.radius
-            color: phase.model.graded ? (phase.model.right ? Qt.rgba(0.29, 0.87, 0.5, 0.08)
-                                                           : Qt.rgba(0.98, 0.44, 0.52, 0.08)) : Theme.panel
+            color: phase.model.graded ? (phase.model.right ? Theme.tint(Theme.ok, 0.08)
+                                                           : Theme.tint(Theme.bad, 0.08)) : Theme.panel
             border.color: phase.model.graded ? (phase.model.right ? Theme.okGlow : Theme.badGlow) : Theme.line
 
             Column {
@@ -228,11 +228,15 @@ ColumnLayout {
                     Loader {
                         width: parent.width
                         active: phase.model.exercise !== null
+                        // qmllint disable unqualified
+                        // A loaded component reaches this file's ids; the linter follows ids into a component
+                        // only when it is bound, and this Qt's Loader cannot build bound components.
                         sourceComponent: KeyedTextExerciseView {
                             exercise: phase.model.exercise
                             showGuide: phase.model.guide
                             size: "xl"
                         }
+                        // qmllint enable unqualified
                     }
                     ThemedText {
                         visible: text !== ""

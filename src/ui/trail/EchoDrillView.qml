@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as C
 import Tonikey
@@ -11,8 +12,8 @@ Rectangle {
     implicitWidth: 320
     implicitHeight: body.implicitHeight + 28
     radius: Theme.smallRadius
-    color: drill.model.outcome === EchoDrillModel.Right ? Qt.rgba(0.29, 0.87, 0.5, 0.10)
-         : drill.model.outcome === EchoDrillModel.Wrong ? Qt.rgba(0.98, 0.44, 0.52, 0.10) : Theme.panel
+    color: drill.model.outcome === EchoDrillModel.Right ? Theme.tint(Theme.ok, 0.10)
+         : drill.model.outcome === EchoDrillModel.Wrong ? Theme.tint(Theme.bad, 0.10) : Theme.panel
     border.color: drill.model.outcome === EchoDrillModel.Right ? Theme.okGlow
                 : drill.model.outcome === EchoDrillModel.Wrong ? Theme.badGlow : Theme.line
     Accessible.role: Accessible.StaticText

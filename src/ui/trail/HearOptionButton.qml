@@ -19,8 +19,8 @@ T.AbstractButton {
 
     background: Rectangle {
         radius: Theme.smallRadius
-        color: option.look === 1 ? Qt.rgba(0.29, 0.87, 0.5, 0.16)
-             : option.look === 2 ? Qt.rgba(0.98, 0.44, 0.52, 0.16)
+        color: option.look === 1 ? Theme.tint(Theme.ok, 0.16)
+             : option.look === 2 ? Theme.tint(Theme.bad, 0.16)
              : option.hovered && option.enabled ? Theme.line2 : Theme.panel2
         border.color: option.look === 1 ? Theme.ok : option.look === 2 ? Theme.bad : Theme.line2
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tonikey
@@ -16,8 +17,8 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         implicitHeight: body.implicitHeight + 48
         radius: Theme.radius
-        color: phase.model.verdict === HearPhaseModel.Right ? Qt.rgba(0.29, 0.87, 0.5, 0.08)
-             : phase.model.verdict === HearPhaseModel.Wrong ? Qt.rgba(0.98, 0.44, 0.52, 0.08) : Theme.panel
+        color: phase.model.verdict === HearPhaseModel.Right ? Theme.tint(Theme.ok, 0.08)
+             : phase.model.verdict === HearPhaseModel.Wrong ? Theme.tint(Theme.bad, 0.08) : Theme.panel
         border.color: phase.model.verdict === HearPhaseModel.Right ? Theme.okGlow
                     : phase.model.verdict === HearPhaseModel.Wrong ? Theme.badGlow : Theme.line
 

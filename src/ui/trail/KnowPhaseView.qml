@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tonikey
 
@@ -97,6 +98,7 @@ Panel {
                     Repeater {
                         model: phase.model.dots
                         delegate: Rectangle {
+                            id: dot
                             required property int index
                             required property string modelData
                             width: 10
@@ -105,7 +107,7 @@ Panel {
                             color: index === phase.model.index ? Theme.amber : Theme.line2
                             Accessible.role: Accessible.Button
                             Accessible.name: modelData
-                            TapHandler { onTapped: phase.model.show(index) }
+                            TapHandler { onTapped: phase.model.show(dot.index) }
                         }
                     }
                 }

@@ -56,12 +56,12 @@ class BlockPracticeModel : public QObject {
     Q_PROPERTY(bool graded READ graded NOTIFY changed)
     Q_PROPERTY(bool right READ right NOTIFY changed)
     Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY changed)
-    Q_PROPERTY(ValueListModel *aligned READ aligned CONSTANT)
-    Q_PROPERTY(ValueListModel *signs READ signs CONSTANT)
-    Q_PROPERTY(ValueListModel *known READ known CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *aligned READ aligned CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *signs READ signs CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *known READ known CONSTANT)
     Q_PROPERTY(QString tally READ tally NOTIFY changed)
     Q_PROPERTY(bool guide READ guide WRITE setGuide NOTIFY changed)
-    Q_PROPERTY(KeyedTextExercise *exercise READ exercise NOTIFY exerciseChanged)
+    Q_PROPERTY(tonikey::ui::KeyedTextExercise *exercise READ exercise NOTIFY exerciseChanged)
     Q_PROPERTY(QString resultText READ resultText NOTIFY changed)
     Q_PROPERTY(int result READ result NOTIFY changed)
     Q_PROPERTY(QString label READ label CONSTANT)
@@ -70,7 +70,7 @@ class BlockPracticeModel : public QObject {
     Q_PROPERTY(QString why READ why CONSTANT)
     Q_PROPERTY(QString poolLine READ poolLine CONSTANT)
     Q_PROPERTY(bool phrases READ phrases CONSTANT)
-    Q_PROPERTY(PhasePlayer *player READ player CONSTANT)
+    Q_PROPERTY(tonikey::ui::PhasePlayer *player READ player CONSTANT)
 
 public:
     enum class Mode { Copiar, Transmitir };

@@ -34,7 +34,7 @@ class EchoDrillModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A phase owns its drill")
-    Q_PROPERTY(ValueListModel *cells READ cells CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *cells READ cells CONSTANT)
     Q_PROPERTY(QString pending READ pending NOTIFY changed)
     Q_PROPERTY(Outcome outcome READ outcome NOTIFY changed)
     Q_PROPERTY(int hits READ hits NOTIFY changed)

@@ -44,12 +44,12 @@ class HearPhaseModel : public QObject {
     Q_PROPERTY(QString question READ questionText NOTIFY changed)
     Q_PROPERTY(QString revealed READ revealed NOTIFY changed)
     Q_PROPERTY(QString meaning READ meaning NOTIFY changed)
-    Q_PROPERTY(ValueListModel *options READ options CONSTANT)
-    Q_PROPERTY(ValueListModel *revealedSigns READ revealedSigns CONSTANT)
-    Q_PROPERTY(ValueListModel *goals READ goals CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *options READ options CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *revealedSigns READ revealedSigns CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *goals READ goals CONSTANT)
     Q_PROPERTY(QString tally READ tally NOTIFY changed)
     Q_PROPERTY(bool goalMet READ goalMet NOTIFY changed)
-    Q_PROPERTY(PhasePlayer *player READ player CONSTANT)
+    Q_PROPERTY(tonikey::ui::PhasePlayer *player READ player CONSTANT)
 
 public:
     enum class Verdict { None, Right, Wrong };

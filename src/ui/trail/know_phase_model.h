@@ -66,7 +66,7 @@ class KnowPhaseModel : public QObject {
     Q_PROPERTY(QString position READ position NOTIFY itemChanged)
     Q_PROPERTY(QString shown READ shown NOTIFY itemChanged)
     Q_PROPERTY(bool longText READ isLong NOTIFY itemChanged)
-    Q_PROPERTY(ValueListModel *columns READ columns CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *columns READ columns CONSTANT)
     Q_PROPERTY(QString meaning READ meaning NOTIFY itemChanged)
     Q_PROPERTY(QString hint READ hint NOTIFY itemChanged)
     Q_PROPERTY(QString mirror READ mirror NOTIFY itemChanged)
@@ -75,9 +75,9 @@ class KnowPhaseModel : public QObject {
     Q_PROPERTY(QString reverseCode READ reverseCode NOTIFY itemChanged)
     Q_PROPERTY(QStringList dots READ dots CONSTANT)
     Q_PROPERTY(QString nextWord READ nextWord NOTIFY itemChanged)
-    Q_PROPERTY(EchoDrillModel *echo READ echo CONSTANT)
-    Q_PROPERTY(PhasePlayer *player READ player CONSTANT)
-    Q_PROPERTY(ValueListModel *intro READ intro CONSTANT)
+    Q_PROPERTY(tonikey::ui::EchoDrillModel *echo READ echo CONSTANT)
+    Q_PROPERTY(tonikey::ui::PhasePlayer *player READ player CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *intro READ intro CONSTANT)
 
 public:
     static constexpr int playDelayMs = 350;

@@ -29,9 +29,9 @@ class SendPhaseModel : public QObject {
     Q_PROPERTY(Result result READ result NOTIFY resultChanged)
     Q_PROPERTY(QString resultText READ resultText NOTIFY resultChanged)
     Q_PROPERTY(int resultSerial READ resultSerial NOTIFY resultChanged)
-    Q_PROPERTY(KeyedTextExercise *exercise READ exercise CONSTANT)
-    Q_PROPERTY(ValueListModel *goals READ goals CONSTANT)
-    Q_PROPERTY(PhasePlayer *player READ player CONSTANT)
+    Q_PROPERTY(tonikey::ui::KeyedTextExercise *exercise READ exercise CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *goals READ goals CONSTANT)
+    Q_PROPERTY(tonikey::ui::PhasePlayer *player READ player CONSTANT)
 
 public:
     enum class Result { None, Right, Wrong };

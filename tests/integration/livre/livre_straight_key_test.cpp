@@ -2,12 +2,14 @@
 // each key held and let go by the audio thread's rendered sample position, never by the wall
 // clock. The recording's tones follow the key, the decoder shows "CQ", the tape
 // labels both letters and the spacing panel measures the letter gap.
+#include "audio/engine/tone_processor.h"
 #include "support/live_window.h"
 #include "support/tone_runs.h"
 #include "ui/keyed/spacing_model.h"
 #include "ui/screens/livre/livre_model.h"
 
 #include <QtQml/QQmlExtensionPlugin>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -123,15 +125,26 @@ TEST(LivreStraightKey, HandKeyedCqSoundsAsKeyedAndDecodesOnTheScreen) {
     EXPECT_GE(spacing->stats().letters().mean, 4.0) << hand.timing();
     EXPECT_LT(spacing->stats().letters().mean, 8.0) << hand.timing();
 
-    // The recording holds the eight marks, each exactly as long as the key was down.
+    // The recording holds the eight marks, each exactly as long as the key was down. Outside a
+    // tone the signal is exactly zero: a mark sounds from its KeyDown sample until the fade that
+    // begins on its KeyUp sample has run its full ramp down to zero. (Half-amplitude crossings
+    // of the envelope depend on where in the sine's cycle an edge falls, by several samples, now
+    // that edges fall on any sample.)
     ASSERT_EQ(hand.downs.size(), 8u);
     ASSERT_EQ(hand.ups.size(), 8u);
-    const auto runs = tonikey::test::toneRuns(
-        tonikey::test::readFirstChannel(live.recording().toStdString(), 2), rate, 600);
+    const auto recorded = tonikey::test::readFirstChannel(live.recording().toStdString(), 2);
+    const auto fade =
+        static_cast<std::size_t>(std::lround(tonikey::audio::ToneProcessor::rampSeconds * rate));
     std::vector<std::size_t> tones;
-    for (const auto &run : runs.runs)
-        if (run.tone)
-            tones.push_back(run.samples);
+    std::size_t sounding = 0;
+    for (const double v : recorded) {
+        if (v != 0.0) {
+            ++sounding;
+        } else if (sounding > 0) {
+            tones.push_back(sounding - (fade - 1));
+            sounding = 0;
+        }
+    }
     ASSERT_EQ(tones.size(), 8u);
     // Within half a millisecond: the engine's own tests hold the edges to the sample.
     for (std::size_t i = 0; i < tones.size(); ++i)

@@ -3,13 +3,15 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QVariantMap>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace tonikey::ui {
 namespace {
 
 using test::fire;
+using Status = KeyedTextExercise::Status;
+using CellState = KeyedCell::State;
 
 const QString backspaceStep = QStringLiteral("<bksp>");
 const QString wordStep = QStringLiteral("<word>");
@@ -32,7 +34,7 @@ struct AttemptCase {
     QString target;
     QStringList steps;
     QStringList sent; // after the steps
-    QString status;   // after the steps
+    Status status;    // after the steps
     int pauseMs = 0;  // 0: not completed
 };
 
@@ -60,11 +62,11 @@ TEST_P(Attempt, GradesTheKeyedCharacters) {
 
     fire(exercise.lockTimer());
     ASSERT_EQ(results.size(), 1);
-    EXPECT_EQ(results[0][0].toBool(), c.status == QLatin1String("ok"));
+    EXPECT_EQ(results[0][0].toBool(), c.status == Status::Ok);
     EXPECT_EQ(results[0][1].toStringList(), c.sent);
     EXPECT_EQ(results[0][2].toStringList(), exercise.expected());
     EXPECT_FALSE(exercise.locked());
-    EXPECT_TRUE(exercise.status().isEmpty());
+    EXPECT_EQ(exercise.status(), Status::None);
     EXPECT_TRUE(exercise.sent().isEmpty());
 }
 
@@ -81,57 +83,61 @@ INSTANTIATE_TEST_SUITE_P(
                     "CQ DE",
                     {C, Q, wordStep, wordStep, D, E},
                     {"C", "Q", "D", "E"},
-                    "ok",
+                    Status::Ok,
                     900},
         AttemptCase{"UnknownPatternIsWrong",
                     "CQ DE",
                     {C, sixDots, Q, D},
                     {"C", "*", "Q", "D"},
-                    "bad",
+                    Status::Bad,
                     1500},
-        AttemptCase{"ErrorSignDropsLastSent", "CQ DE", {C, Q, eightDots}, {"C"}, "", 0},
-        AttemptCase{"ErrorSignStepsOverNothingWhenEmpty", "CQ DE", {eightDots, C}, {"C"}, "", 0},
-        AttemptCase{"BackspaceDropsLastSent", "CQ DE", {C, Q, backspaceStep}, {"C"}, "", 0},
+        AttemptCase{"ErrorSignDropsLastSent", "CQ DE", {C, Q, eightDots}, {"C"}, Status::None, 0},
         AttemptCase{
-            "CorrectedThenCompleted", "CQ", {E, backspaceStep, C, Q}, {"C", "Q"}, "ok", 900},
-        AttemptCase{"ProsignIsOneTarget", "<SK>", {QStringLiteral("...-.-")}, {"<SK>"}, "ok", 900},
-        AttemptCase{"NothingToKeyTakesNothing", "", {C, Q}, {}, "", 0}),
+            "ErrorSignStepsOverNothingWhenEmpty", "CQ DE", {eightDots, C}, {"C"}, Status::None, 0},
+        AttemptCase{
+            "BackspaceDropsLastSent", "CQ DE", {C, Q, backspaceStep}, {"C"}, Status::None, 0},
+        AttemptCase{
+            "CorrectedThenCompleted", "CQ", {E, backspaceStep, C, Q}, {"C", "Q"}, Status::Ok, 900},
+        AttemptCase{
+            "ProsignIsOneTarget", "<SK>", {QStringLiteral("...-.-")}, {"<SK>"}, Status::Ok, 900},
+        AttemptCase{"NothingToKeyTakesNothing", "", {C, Q}, {}, Status::None, 0}),
     [](const auto &p) { return std::string(p.param.name); });
 
 TEST(KeyedTextExercise, TargetsLeaveOutSeparators) {
     KeyedTextExercise exercise(nullptr, nullptr);
     exercise.setText(QStringLiteral("CQ DE"));
     EXPECT_EQ(exercise.expected(), (QStringList{"C", "Q", "D", "E"}));
-    const QVariantList cells = exercise.cells();
+    const QList<KeyedCell> cells = exercise.cellRows();
     ASSERT_EQ(cells.size(), 5);
-    EXPECT_TRUE(cells[2].toMap()[QStringLiteral("separator")].toBool());
+    EXPECT_TRUE(cells[2].separator);
+    EXPECT_EQ(exercise.cells()->count(), 5);
 }
 
 TEST(KeyedTextExercise, CellsShowWhatWasSentAtEachPosition) {
     KeyedTextExercise exercise(nullptr, nullptr);
     exercise.setText(QStringLiteral("CQ <SK>"));
     run(exercise, {C, sixDots});
-    const auto state = [&](int i) { return exercise.cells()[i].toMap()[QStringLiteral("state")]; };
-    const auto sentUnder = [&](int i) {
-        return exercise.cells()[i].toMap()[QStringLiteral("sent")];
-    };
-    EXPECT_EQ(state(0), "ok");
-    EXPECT_EQ(state(1), "wrong");
+    // Read through the list the view binds, so that a row the model failed to update shows.
+    const auto cell = [&](int i) { return exercise.cells()->row<KeyedCell>(i); };
+    const auto state = [&](int i) { return cell(i).state; };
+    const auto sentUnder = [&](int i) { return cell(i).sent; };
+    EXPECT_EQ(state(0), CellState::Ok);
+    EXPECT_EQ(state(1), CellState::Wrong);
     EXPECT_EQ(sentUnder(1), "?");
-    EXPECT_EQ(state(3), "current");
-    EXPECT_EQ(exercise.cells()[3].toMap()[QStringLiteral("ch")], "SK");
-    EXPECT_EQ(exercise.cells()[3].toMap()[QStringLiteral("pattern")], "...-.-");
+    EXPECT_EQ(state(3), CellState::Current);
+    EXPECT_EQ(cell(3).ch, "SK");
+    EXPECT_EQ(cell(3).pattern, "...-.-");
 
     run(exercise, {D});
-    EXPECT_EQ(exercise.status(), "bad");
-    EXPECT_EQ(state(3), "wrong");
+    EXPECT_EQ(exercise.status(), Status::Bad);
+    EXPECT_EQ(state(3), CellState::Wrong);
     EXPECT_EQ(sentUnder(3), "D");
 
     exercise.setText(QStringLiteral("CQ"));
     run(exercise, {C, Q});
-    EXPECT_EQ(exercise.status(), "ok");
-    EXPECT_EQ(state(0), "ok");
-    EXPECT_EQ(state(1), "ok");
+    EXPECT_EQ(exercise.status(), Status::Ok);
+    EXPECT_EQ(state(0), CellState::Ok);
+    EXPECT_EQ(state(1), CellState::Ok);
 }
 
 TEST(KeyedTextExercise, NewTargetStartsAfresh) {
@@ -143,7 +149,7 @@ TEST(KeyedTextExercise, NewTargetStartsAfresh) {
 
     exercise.setText(QStringLiteral("DE"));
     EXPECT_FALSE(exercise.locked());
-    EXPECT_TRUE(exercise.status().isEmpty());
+    EXPECT_EQ(exercise.status(), Status::None);
     EXPECT_TRUE(exercise.sent().isEmpty());
     EXPECT_FALSE(exercise.lockTimer().isActive());
     run(exercise, {D});
@@ -165,9 +171,9 @@ TEST(KeyedTextExercise, GradesPaddleKeyingThroughTheAudioClient) {
     // The locked state lasts only the pause, which a busy machine may spend inside one pass of
     // the event loop: it is taken when it begins.
     QStringList sentWhenLocked;
-    QString statusWhenLocked;
+    std::optional<Status> statusWhenLocked;
     QObject::connect(&exercise, &KeyedTextExercise::stateChanged, &exercise, [&] {
-        if (exercise.locked() && statusWhenLocked.isEmpty()) {
+        if (exercise.locked() && !statusWhenLocked) {
             sentWhenLocked = exercise.sent();
             statusWhenLocked = exercise.status();
         }
@@ -177,7 +183,7 @@ TEST(KeyedTextExercise, GradesPaddleKeyingThroughTheAudioClient) {
     rig.client->paddle('-', false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 20000));
     EXPECT_EQ(sentWhenLocked, QStringList{"T"});
-    EXPECT_EQ(statusWhenLocked, "ok");
+    EXPECT_EQ(statusWhenLocked, Status::Ok);
     ASSERT_EQ(results.size(), 1);
     EXPECT_TRUE(results[0][0].toBool());
     EXPECT_EQ(results[0][1].toStringList(), QStringList{"T"});

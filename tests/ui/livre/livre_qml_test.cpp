@@ -5,6 +5,7 @@
 #include "support/keying_rig.h"
 #include "ui/engine.h"
 #include "ui/fonts.h"
+#include "ui/keyed/keyed_text_exercise.h"
 #include "ui/screens/livre/livre_model.h"
 
 #include <QDir>
@@ -313,9 +314,11 @@ TEST_F(Views, KeyedTextExerciseInBothSizes) {
         // way, the rest still to come.
         QStringList states;
         for (QQuickItem *cell : itemsOfType(item, "TargetCell")) {
-            const QString state = cell->property("state_").toString();
-            if (state.isEmpty())
+            const auto shown = cell->property("cell").value<KeyedCell>();
+            if (shown.separator)
                 continue;
+            static const char *const names[] = {"faint", "current", "ok", "wrong"};
+            const QString state = QString::fromLatin1(names[int(shown.state)]);
             states << state;
             const QRect area = sceneRect(cell);
             const int right = pixelsNear(image, area, themeColour("ok"));

@@ -39,7 +39,12 @@ struct Learner {
     std::unique_ptr<AppSession> session;
 };
 
+// Also checks that the rows the sidebar binds are the entries the frame decided on.
 const NavEntry *entryFor(const FrameModel &frame, const QString &label) {
+    const ValueListModel &rows = *frame.entries();
+    EXPECT_EQ(rows.count(), frame.navEntries().size());
+    for (int i = 0; i < rows.count() && i < frame.navEntries().size(); ++i)
+        EXPECT_EQ(rows.row<NavEntry>(i), frame.navEntries()[i]) << "row " << i;
     for (const NavEntry &entry : frame.navEntries())
         if (entry.label == label)
             return &entry;

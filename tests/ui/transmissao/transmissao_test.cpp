@@ -115,11 +115,11 @@ TEST_F(Sending, AnErrorFreeTextIsReplacedAndAWrongCharacterIsMarkedAtOnce) {
 
     test::key(exercise.decoder(), QStringLiteral("-.-.")); // C
     test::key(exercise.decoder(), QStringLiteral("-.--")); // Y where X is expected
-    const QVariantList cells = exercise.cells();
+    const QList<KeyedCell> cells = exercise.cellRows();
     ASSERT_EQ(cells.size(), 2);
-    EXPECT_EQ(cells[0].toMap().value(QStringLiteral("state")), QStringLiteral("ok"));
-    EXPECT_EQ(cells[1].toMap().value(QStringLiteral("state")), QStringLiteral("wrong"));
-    EXPECT_EQ(exercise.status(), QStringLiteral("bad"));
+    EXPECT_EQ(cells[0].state, KeyedCell::State::Ok);
+    EXPECT_EQ(cells[1].state, KeyedCell::State::Wrong);
+    EXPECT_EQ(exercise.status(), KeyedTextExercise::Status::Bad);
     test::fire(exercise.lockTimer());
     EXPECT_EQ(model->text(), QStringLiteral("CX")) << "a text with an error stays";
     EXPECT_EQ(model->perfect(), 0);

@@ -98,29 +98,27 @@ TEST(TrailOverviewTest, StepsAreDoneCurrentOpenOrLocked) {
 }
 
 TEST(TrailOverviewTest, ExamStepFollowsTheTrailAndTheCertificate) {
+    using S = TrailStepState::State;
     state::MemoryStorage storage;
     state::LearnerState learner(storage);
     AppSession session(learner, nullptr, nullptr);
     TrilhaModel model(session);
-    EXPECT_EQ(model.examStep().value(QStringLiteral("state")), QStringLiteral("locked"));
-    EXPECT_EQ(model.examStep().value(QStringLiteral("status")),
-              QStringLiteral("Conclua as cinco etapas"));
-    EXPECT_EQ(model.examStep().value(QStringLiteral("action")), QStringLiteral("Já sei CW"));
-    EXPECT_EQ(model.bonusStep().value(QStringLiteral("subtitle")),
-              QStringLiteral("157 abreviações"));
-    EXPECT_EQ(model.bonusStep().value(QStringLiteral("action")), QStringLiteral("Abrir"));
+    EXPECT_EQ(model.examStep().state, S::Locked);
+    EXPECT_EQ(model.examStep().status, QStringLiteral("Conclua as cinco etapas"));
+    EXPECT_EQ(model.examStep().action, QStringLiteral("Já sei CW"));
+    EXPECT_EQ(model.bonusStep().subtitle, QStringLiteral("157 abreviações"));
+    EXPECT_EQ(model.bonusStep().action, QStringLiteral("Abrir"));
 
     // Every stage done: no start button, and the exam is current without examOpen.
     learner.progress().set(completed(curriculum::buildTrail(u"", u"")));
     EXPECT_FALSE(model.startVisible());
     EXPECT_EQ(model.scoreText(), QStringLiteral("100%"));
-    EXPECT_EQ(model.examStep().value(QStringLiteral("state")), QStringLiteral("current"));
+    EXPECT_EQ(model.examStep().state, S::Current);
     model.openExam();
     EXPECT_EQ(session.route().screen, QStringLiteral("prova"));
 
     state::issueCertificate(session.examStore(), {QStringLiteral("C"), {}, {}, {}, 1, 1, {}, {}});
-    EXPECT_EQ(model.examStep().value(QStringLiteral("status")),
-              QStringLiteral("Certificado emitido"));
+    EXPECT_EQ(model.examStep().status, QStringLiteral("Certificado emitido"));
     model.openExam();
     EXPECT_EQ(session.route().screen, QStringLiteral("certificado"));
 }
@@ -132,12 +130,12 @@ TEST(TrailOverviewTest, CallsignRowFallsBackToTheNameWord) {
     TrilhaModel model(session);
     state::updateSettings(learner.settings(),
                           [](state::Settings &s) { s.name = QStringLiteral("João"); });
-    ASSERT_EQ(model.glyphs().size(), 4);
-    EXPECT_EQ(model.glyphs()[1].toMap().value(QStringLiteral("text")), QStringLiteral("O"));
-    EXPECT_EQ(model.glyphs()[1].toMap().value(QStringLiteral("code")), QStringLiteral("---"));
+    ASSERT_EQ(model.glyphs()->count(), 4);
+    EXPECT_EQ(model.glyphs()->row<GlyphRow>(1).text, QStringLiteral("O"));
+    EXPECT_EQ(model.glyphs()->row<GlyphRow>(1).code, QStringLiteral("---"));
     state::updateSettings(learner.settings(),
                           [](state::Settings &s) { s.myCall = QStringLiteral("PY2/B"); });
-    EXPECT_EQ(model.glyphs().size(), 5);
+    EXPECT_EQ(model.glyphs()->count(), 5);
 }
 
 } // namespace

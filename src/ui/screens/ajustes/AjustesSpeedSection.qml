@@ -45,7 +45,7 @@ AjustesSection {
         max: 3.5
         step: 0.25
         unit: "pontos"
-        format: v => v.toFixed(2)
+        decimals: 2
         hint: "Ao decodificar seu manipulado. Padrão 3; 2 perdoa espaçamento curto de iniciante."
         onChange: value => section.settings.charGapUnits = value
     }
@@ -57,7 +57,7 @@ AjustesSection {
         max: 9
         step: 0.5
         unit: "pontos"
-        format: v => v.toFixed(1)
+        decimals: 1
         onChange: value => section.settings.wordGapUnits = value
     }
 }

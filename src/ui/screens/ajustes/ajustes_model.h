@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/settings_object.h"
+#include "ui/shell/foreign_types.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,15 +18,6 @@ class TextPlayer;
 namespace tonikey::ui {
 
 class AppSession;
-
-// The Settings record as the settings screen binds it: one typed property per field, each write
-// stored at once.
-struct SettingsObjectForeign {
-    Q_GADGET
-    QML_FOREIGN(tonikey::state::SettingsObject)
-    QML_NAMED_ELEMENT(SettingsRecord)
-    QML_UNCREATABLE("The settings record belongs to the session.")
-};
 
 // What the settings field for the callsign keeps of an edit: upper case, only A–Z, 0–9 and "/".
 QString filterCallsignText(const QString &typed);

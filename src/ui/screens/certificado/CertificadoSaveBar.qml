@@ -57,8 +57,8 @@ Column {
         visible: bar.model.savedPath !== ""
         width: bar.width
         implicitHeight: saved.implicitHeight + 28
-        color: Qt.rgba(0.29, 0.87, 0.5, 0.08)
-        border.color: Qt.rgba(0.29, 0.87, 0.5, 0.35)
+        color: Theme.tint(Theme.ok, 0.08)
+        border.color: Theme.tint(Theme.ok, 0.35)
         Flow {
             id: saved
             x: 18
@@ -91,8 +91,8 @@ Column {
         visible: bar.model.errorNotice !== ""
         width: bar.width
         implicitHeight: errorText.implicitHeight + 28
-        color: Qt.rgba(0.98, 0.44, 0.52, 0.08)
-        border.color: Qt.rgba(0.98, 0.44, 0.52, 0.4)
+        color: Theme.tint(Theme.bad, 0.08)
+        border.color: Theme.tint(Theme.bad, 0.4)
         ThemedText {
             id: errorText
             x: 18

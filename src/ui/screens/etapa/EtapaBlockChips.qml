@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as C
 import Tonikey
@@ -31,7 +32,8 @@ Flickable {
         target: strip.runner
         function onBlockChanged() { strip.bringSelected() }
     }
-    Component.onCompleted: Qt.callLater(bringSelected)
+    // The linter takes Qt.callLater for a property of unknown type; it is the Qt namespace's method.
+    Component.onCompleted: Qt.callLater(bringSelected) // qmllint disable type
 
     WheelHandler {
         orientation: Qt.Vertical | Qt.Horizontal

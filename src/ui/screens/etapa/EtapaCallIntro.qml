@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tonikey
@@ -28,7 +29,7 @@ ColumnLayout {
                 width: Math.max(110, tileBody.implicitWidth + 24)
                 height: tileBody.implicitHeight + 28
                 radius: Theme.smallRadius
-                color: lit ? Qt.rgba(1.0, 0.71, 0.28, 0.14) : Theme.panel
+                color: lit ? Theme.tint(Theme.amber, 0.14) : Theme.panel
                 border.color: lit ? Theme.amber : Theme.line
                 TapHandler { onTapped: phase.model.playTile(tile.index) }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tonikey
@@ -17,8 +18,8 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         implicitHeight: body.implicitHeight + 48
         radius: Theme.radius
-        color: phase.model.outcome === 1 ? Qt.rgba(0.29, 0.87, 0.5, 0.08)
-             : phase.model.outcome === 2 ? Qt.rgba(0.98, 0.44, 0.52, 0.08) : Theme.panel
+        color: phase.model.outcome === 1 ? Theme.tint(Theme.ok, 0.08)
+             : phase.model.outcome === 2 ? Theme.tint(Theme.bad, 0.08) : Theme.panel
         border.color: phase.model.outcome === 1 ? Theme.okGlow
                     : phase.model.outcome === 2 ? Theme.badGlow : Theme.line
 

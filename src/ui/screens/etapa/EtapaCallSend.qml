@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tonikey
@@ -84,7 +85,7 @@ ColumnLayout {
                         width: badgeText.implicitWidth + 16
                         height: 24
                         radius: 6
-                        color: ok ? Qt.rgba(0.29, 0.87, 0.5, 0.12) : Qt.rgba(0.98, 0.44, 0.52, 0.12)
+                        color: ok ? Theme.tint(Theme.ok, 0.12) : Theme.tint(Theme.bad, 0.12)
                         ThemedText {
                             id: badgeText
                             anchors.centerIn: parent

@@ -8,7 +8,7 @@ Rectangle {
 
     implicitHeight: row.implicitHeight + 36
     radius: Theme.radius
-    color: Qt.rgba(0.29, 0.87, 0.5, 0.08)
+    color: Theme.tint(Theme.ok, 0.08)
     border.color: Theme.okGlow
 
     Item {

@@ -73,7 +73,7 @@ Item {
             Layout.fillWidth: true
             implicitHeight: celebration.implicitHeight + 36
             radius: Theme.radius
-            color: Qt.rgba(0.29, 0.87, 0.5, 0.08)
+            color: Theme.tint(Theme.ok, 0.08)
             border.color: Theme.okGlow
             RowLayout {
                 id: celebration
@@ -106,6 +106,9 @@ Item {
             }
         }
 
+        // qmllint disable unqualified
+        // A loaded component reaches this file's ids; the linter follows ids into a component
+        // only when it is bound, and this Qt's Loader cannot build bound components.
         Loader {
             Layout.fillWidth: true
             active: vm.intro !== null
@@ -145,6 +148,7 @@ Item {
                 word: vm.word
             }
         }
+        // qmllint enable unqualified
     }
 
     CourseDock {

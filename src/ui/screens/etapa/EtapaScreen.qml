@@ -5,7 +5,7 @@ import Tonikey
 // the runner anew, even though the screen stays the same.
 Item {
     id: screen
-    implicitHeight: runnerLoader.item ? runnerLoader.item.implicitHeight : 0
+    implicitHeight: runnerLoader.item ? (runnerLoader.item as Item).implicitHeight : 0
 
     readonly property bool personal: AppSession.stageId === "indicativo" || AppSession.stageId === "nome"
 

@@ -69,7 +69,7 @@ Item {
                     width: Math.max(44, pillText.implicitWidth + 22)
                     height: 40
                     radius: Theme.smallRadius
-                    color: complete ? Qt.rgba(0.29, 0.87, 0.5, 0.10) : Theme.panel
+                    color: complete ? Theme.tint(Theme.ok, 0.10) : Theme.panel
                     border.color: complete ? Theme.okGlow : Theme.line
                     HoverHandler { id: pillHover }
                     C.ToolTip.visible: pillHover.hovered
@@ -122,30 +122,32 @@ Item {
                 items: vm.know ? vm.know.intro : null
                 onPlay: (text) => vm.know.playText(text)
             }
+            // The loaded phase views reach this file's ids; the linter follows ids into a component
+            // only when it is bound, and this Qt's Loader cannot build bound components.
             Loader {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 active: vm.know !== null
-                sourceComponent: KnowPhaseView { model: vm.know }
+                sourceComponent: KnowPhaseView { model: vm.know } // qmllint disable unqualified
             }
         }
         Loader {
             Layout.fillWidth: true
             active: vm.hear !== null
             visible: active
-            sourceComponent: HearPhaseView { model: vm.hear; narrow: view.narrow }
+            sourceComponent: HearPhaseView { model: vm.hear; narrow: view.narrow } // qmllint disable unqualified
         }
         Loader {
             Layout.fillWidth: true
             active: vm.send !== null
             visible: active
-            sourceComponent: SendPhaseView { model: vm.send }
+            sourceComponent: SendPhaseView { model: vm.send } // qmllint disable unqualified
         }
         Loader {
             Layout.fillWidth: true
             active: vm.practice !== null
             visible: active
-            sourceComponent: BlockPracticeView { model: vm.practice }
+            sourceComponent: BlockPracticeView { model: vm.practice } // qmllint disable unqualified
         }
     }
 

@@ -46,10 +46,10 @@ class CallIntroModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The personal runner makes its phases")
-    Q_PROPERTY(ValueListModel *tiles READ tiles CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *tiles READ tiles CONSTANT)
     Q_PROPERTY(int lit READ lit NOTIFY litChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY litChanged)
-    Q_PROPERTY(EchoDrillModel *echo READ echo CONSTANT)
+    Q_PROPERTY(tonikey::ui::EchoDrillModel *echo READ echo CONSTANT)
 
 public:
     static constexpr int letterPauseMs = 450;
@@ -232,9 +232,9 @@ class CallSendModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The personal runner makes its phases")
-    Q_PROPERTY(KeyedTextExercise *exercise READ exercise CONSTANT)
+    Q_PROPERTY(tonikey::ui::KeyedTextExercise *exercise READ exercise CONSTANT)
     Q_PROPERTY(bool guide READ guide WRITE setGuide NOTIFY changed)
-    Q_PROPERTY(ValueListModel *history READ history CONSTANT)
+    Q_PROPERTY(tonikey::ui::ValueListModel *history READ history CONSTANT)
     Q_PROPERTY(int sent READ sentRight NOTIFY changed)
     Q_PROPERTY(int goal READ goal CONSTANT)
     Q_PROPERTY(QString line READ line NOTIFY changed)

@@ -37,11 +37,11 @@ class EtapaPersonalModel : public QObject {
     Q_PROPERTY(QString headline READ headline CONSTANT)
     Q_PROPERTY(QString celebrationText READ celebrationText CONSTANT)
     Q_PROPERTY(QString nextLabel READ nextLabel CONSTANT)
-    Q_PROPERTY(CourseDockModel *dock READ dock CONSTANT)
-    Q_PROPERTY(CallIntroModel *intro READ intro NOTIFY phaseChanged)
-    Q_PROPERTY(SpeedLadderModel *ladder READ ladder NOTIFY phaseChanged)
-    Q_PROPERTY(CallRecogniseModel *recognise READ recognise NOTIFY phaseChanged)
-    Q_PROPERTY(CallSendModel *send READ send NOTIFY phaseChanged)
+    Q_PROPERTY(tonikey::ui::CourseDockModel *dock READ dock CONSTANT)
+    Q_PROPERTY(tonikey::ui::CallIntroModel *intro READ intro NOTIFY phaseChanged)
+    Q_PROPERTY(tonikey::ui::SpeedLadderModel *ladder READ ladder NOTIFY phaseChanged)
+    Q_PROPERTY(tonikey::ui::CallRecogniseModel *recognise READ recognise NOTIFY phaseChanged)
+    Q_PROPERTY(tonikey::ui::CallSendModel *send READ send NOTIFY phaseChanged)
 
 public:
     enum class Phase { Conhecer, Escada, Reconhecer, Transmitir };

@@ -75,12 +75,12 @@ Column {
             width: parent.width + 2 * spread
             height: parent.height + 2 * spread
             cornerRadius: Theme.smallRadius
-            color: Qt.rgba(1.0, 0.71, 0.28, 0.16)
+            color: Theme.tint(Theme.amber, 0.16)
         }
         Rectangle {
             anchors.fill: parent
             radius: Theme.smallRadius
-            color: Qt.rgba(0, 0, 0, 0.28)
+            color: Theme.tint(Theme.black, 0.28)
             border.width: 1
             border.color: copyArea.activeFocus ? Theme.amber : Theme.line2
         }
@@ -99,7 +99,7 @@ Column {
                 padding: 16
                 wrapMode: TextEdit.Wrap
                 color: Theme.text
-                selectionColor: Qt.rgba(1, 0.71, 0.28, 0.35)
+                selectionColor: Theme.tint(Theme.amber, 0.35)
                 selectedTextColor: Theme.text
                 font.family: Theme.monoFont
                 font.pixelSize: 22
@@ -117,8 +117,9 @@ Column {
                 }
                 onTextChanged: {
                     copying.model.typed = text;
+                    // The linter takes Qt.callLater for a property of unknown type.
                     if (text !== copying.model.typed)
-                        Qt.callLater(showUpperCase);
+                        Qt.callLater(showUpperCase); // qmllint disable type
                 }
                 Connections {
                     target: copying.model

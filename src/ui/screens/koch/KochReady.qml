@@ -26,13 +26,13 @@ Column {
                 width: giant.paintedWidth * 0.7 + 2 * spread
                 height: giant.paintedHeight * 0.5 + 2 * spread
                 cornerRadius: height / 2
-                color: Qt.rgba(1.0, 0.71, 0.28, 0.22)
+                color: Theme.tint(Theme.amber, 0.22)
             }
             ThemedText {
                 id: giant
                 text: ready.model.newChar
                 mono: true
-                color: "#fff4e0"
+                color: Theme.warmWhite
                 font.pixelSize: 120
                 font.weight: Font.Bold
             }

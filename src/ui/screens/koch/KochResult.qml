@@ -77,7 +77,7 @@ Column {
                     visible: !cell.space && (cell.mark === AlignmentList.Wrong || cell.mark === AlignmentList.Extra)
                     anchors.fill: parent
                     radius: 6
-                    color: cell.mark === AlignmentList.Wrong ? Qt.rgba(0.98, 0.44, 0.52, 0.12) : Theme.panel
+                    color: cell.mark === AlignmentList.Wrong ? Theme.tint(Theme.bad, 0.12) : Theme.panel
                 }
                 ThemedText {
                     id: letter

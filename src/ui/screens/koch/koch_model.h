@@ -39,11 +39,11 @@ class KochModel : public QObject {
     Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY navigationChanged)
     Q_PROPERTY(QString newChar READ newChar NOTIFY lessonChanged)
     Q_PROPERTY(QString newPattern READ newPattern NOTIFY lessonChanged)
-    Q_PROPERTY(KochChipList *chips READ chips CONSTANT)
+    Q_PROPERTY(tonikey::ui::KochChipList *chips READ chips CONSTANT)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     Q_PROPERTY(QString typed READ typed WRITE setTyped NOTIFY typedChanged)
     Q_PROPERTY(QString sent READ sent NOTIFY resultChanged)
-    Q_PROPERTY(AlignmentList *comparison READ comparison CONSTANT)
+    Q_PROPERTY(tonikey::ui::AlignmentList *comparison READ comparison CONSTANT)
     Q_PROPERTY(double accuracy READ accuracy NOTIFY resultChanged)
     Q_PROPERTY(int percent READ percent NOTIFY resultChanged)
     Q_PROPERTY(bool passed READ passed NOTIFY resultChanged)
@@ -51,7 +51,7 @@ class KochModel : public QObject {
     Q_PROPERTY(QString resultText READ resultText NOTIFY resultChanged)
     Q_PROPERTY(bool canTakeNext READ canTakeNext NOTIFY navigationChanged)
     Q_PROPERTY(int nextLesson READ nextLesson NOTIFY lessonChanged)
-    Q_PROPERTY(SaveStatus *saving READ saving CONSTANT)
+    Q_PROPERTY(tonikey::ui::SaveStatus *saving READ saving CONSTANT)
 
 public:
     enum Phase { Pronto, Tocando, Resultado };

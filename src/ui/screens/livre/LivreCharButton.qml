@@ -14,8 +14,8 @@ T.AbstractButton {
     property string tooltip
     property bool fresh: false
 
-    readonly property color ink: unreadable ? Theme.bad : typed ? "#a5f3e6" : "#fff4e0"
-    readonly property color glowColor: unreadable ? Theme.badGlow : Qt.rgba(1.0, 0.71, 0.28, 0.11)
+    readonly property color ink: unreadable ? Theme.bad : typed ? Theme.cyanPale : Theme.warmWhite
+    readonly property color glowColor: unreadable ? Theme.badGlow : Theme.tint(Theme.amber, 0.11)
     readonly property real glowSpread: fresh && settle.running ? 14 : 8
     readonly property real liftY: lift.y
     readonly property Text letterItem: letter
@@ -59,6 +59,6 @@ T.AbstractButton {
         alwaysRunToEnd: true
         NumberAnimation { target: button; property: "scale"; from: 1.25; to: 1; duration: 400; easing.type: Easing.OutCubic }
         NumberAnimation { target: lift; property: "y"; from: -6; to: 0; duration: 400; easing.type: Easing.OutCubic }
-        ColorAnimation { target: letter; property: "color"; from: "#ffffff"; to: button.ink; duration: 400 }
+        ColorAnimation { target: letter; property: "color"; from: Theme.white; to: button.ink; duration: 400 }
     }
 }

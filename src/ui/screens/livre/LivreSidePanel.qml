@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tonikey
@@ -112,7 +113,7 @@ ColumnLayout {
                 max: 3.5
                 step: 0.25
                 unit: "pontos"
-                format: v => Number(v).toFixed(2)
+                decimals: 2
                 hint: side.shortWindow ? "" : "Silêncio que fecha uma letra. 3 é o padrão; menor perdoa espaçamento curto."
                 onChange: value => side.model.setCharGapUnits(value)
             }

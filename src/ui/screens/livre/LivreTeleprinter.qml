@@ -11,8 +11,8 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 36
     radius: Theme.radius
-    color: Qt.rgba(1, 0.71, 0.28, 0.035)
-    border.color: Qt.rgba(1, 0.71, 0.28, 0.18)
+    color: Theme.tint(Theme.amber, 0.035)
+    border.color: Theme.tint(Theme.amber, 0.18)
 
     Column {
         id: column
@@ -77,9 +77,12 @@ Rectangle {
                         onWidthChanged: if (word.item) kept = Qt.size(width, height)
                         onHeightChanged: if (word.item) kept = Qt.size(width, height)
 
+                        // The loaded row reaches this file's ids; the linter follows ids into a
+                        // component only when it is bound, and this Qt's Loader cannot build
+                        // bound components.
                         Loader {
                             id: word
-                            active: wordSlot.y >= paper.contentY - wordSlot.margin
+                            active: wordSlot.y >= paper.contentY - wordSlot.margin // qmllint disable unqualified
                                     && wordSlot.y <= paper.contentY + paper.height + wordSlot.margin
                             sourceComponent: Item {
                                 implicitWidth: characters.implicitWidth
@@ -91,8 +94,8 @@ Rectangle {
                                         model: letterRepeater.count
                                         delegate: LivreCharGlow {
                                             required property int index
-                                            button: letterRepeater.count > index
-                                                    ? letterRepeater.itemAt(index) as LivreCharButton
+                                            button: letterRepeater.count > index // qmllint disable unqualified
+                                                    ? letterRepeater.itemAt(index) as LivreCharButton // qmllint disable unqualified
                                                     : null
                                         }
                                     }
@@ -103,7 +106,7 @@ Rectangle {
                                     rightPadding: 16
                                     Repeater {
                                         id: letterRepeater
-                                        model: wordSlot.letters
+                                        model: wordSlot.letters // qmllint disable unqualified
                                         delegate: LivreCharButton {
                                             required property int entryIndex
                                             required ch
@@ -111,8 +114,8 @@ Rectangle {
                                             required typed
                                             required unreadable
                                             required tooltip
-                                            fresh: entryIndex === panel.model.freshIndex
-                                            onClicked: panel.model.playEntry(entryIndex)
+                                            fresh: entryIndex === panel.model.freshIndex // qmllint disable unqualified
+                                            onClicked: panel.model.playEntry(entryIndex) // qmllint disable unqualified
                                         }
                                     }
                                 }

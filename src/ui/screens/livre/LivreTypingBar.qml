@@ -10,7 +10,7 @@ Rectangle {
 
     implicitHeight: 48
     radius: Theme.smallRadius
-    color: Qt.rgba(0, 0, 0, 0.25)
+    color: Theme.tint(Theme.black, 0.25)
     border.color: focused ? Theme.cyan : Theme.line2
 
     SoftGlow {
@@ -21,7 +21,7 @@ Rectangle {
         width: parent.width + 2 * spread
         height: parent.height + 2 * spread
         cornerRadius: Theme.smallRadius
-        color: Qt.rgba(0.37, 0.92, 0.83, 0.2)
+        color: Theme.tint(Theme.cyan, 0.2)
     }
 
     Icon {

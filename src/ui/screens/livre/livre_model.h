@@ -27,8 +27,8 @@ class KeyingServices;
 class LivreModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(LiveDecoder *decoder READ decoder CONSTANT)
-    Q_PROPERTY(TeleprinterModel *teleprinter READ teleprinter CONSTANT)
+    Q_PROPERTY(tonikey::ui::LiveDecoder *decoder READ decoder CONSTANT)
+    Q_PROPERTY(tonikey::ui::TeleprinterModel *teleprinter READ teleprinter CONSTANT)
     Q_PROPERTY(int freshIndex READ freshIndex NOTIFY freshIndexChanged)
     Q_PROPERTY(int entryCount READ entryCount NOTIFY textChanged)
     Q_PROPERTY(QString pending READ pending NOTIFY textChanged)

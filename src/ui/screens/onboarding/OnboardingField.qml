@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Tonikey
@@ -12,7 +13,7 @@ T.TextField {
     rightPadding: 16
     color: Theme.text
     placeholderTextColor: Theme.faint
-    selectionColor: Qt.rgba(1, 0.71, 0.28, 0.35)
+    selectionColor: Theme.tint(Theme.amber, 0.35)
     selectedTextColor: Theme.text
     font.family: large ? Theme.monoFont : Theme.textFont
     font.pixelSize: large ? 26 : 15
@@ -29,7 +30,7 @@ T.TextField {
 
     background: Rectangle {
         radius: Theme.smallRadius
-        color: Qt.rgba(0, 0, 0, 0.28)
+        color: Theme.tint(Theme.black, 0.28)
         border.width: 1
         border.color: field.activeFocus ? Theme.amber : Theme.line2
     }

@@ -40,7 +40,7 @@ T.AbstractButton {
         Rectangle {
             anchors.fill: parent
             radius: 10
-            color: capture.listening ? Qt.rgba(1, 0.71, 0.28, 0.14) : button.hovered ? Theme.panel2 : Theme.panel
+            color: capture.listening ? Theme.tint(Theme.amber, 0.14) : button.hovered ? Theme.panel2 : Theme.panel
             border.width: 1
             border.color: capture.listening ? Theme.amber : Theme.line2
         }

@@ -12,8 +12,8 @@ Panel {
     property color tintGlow: Theme.cyanGlow
 
     implicitHeight: 150
-    color: lit ? Qt.rgba(pad.tint.r, pad.tint.g, pad.tint.b, 0.08) : Theme.panel
-    border.color: lit ? Qt.rgba(pad.tint.r, pad.tint.g, pad.tint.b, 0.5) : Theme.line
+    color: lit ? Theme.tint(pad.tint, 0.08) : Theme.panel
+    border.color: lit ? Theme.tint(pad.tint, 0.5) : Theme.line
 
     Icon {
         visible: pad.seen
@@ -45,9 +45,9 @@ Panel {
             Rectangle {
                 anchors.fill: parent
                 radius: 23
-                color: pad.lit ? pad.tint : Qt.rgba(1, 1, 1, 0.06)
+                color: pad.lit ? pad.tint : Theme.tint(Theme.white, 0.06)
                 border.width: 2
-                border.color: Qt.rgba(pad.tint.r, pad.tint.g, pad.tint.b, pad.lit ? 1 : 0.35)
+                border.color: Theme.tint(pad.tint, pad.lit ? 1 : 0.35)
             }
         }
         Row {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tonikey
 
@@ -53,17 +54,18 @@ Column {
         Repeater {
             model: [{ label: "Tecla do ponto", which: "dotKey" }, { label: "Tecla do traço", which: "dashKey" }]
             delegate: Row {
+                id: keyRow
                 required property var modelData
                 width: (step.width - 14) / 2
                 spacing: 10
                 ThemedText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.label
+                    text: keyRow.modelData.label
                     color: Theme.muted
                 }
                 OnboardingKeyCaptureButton {
                     anchors.verticalCenter: parent.verticalCenter
-                    which: modelData.which
+                    which: keyRow.modelData.which
                 }
             }
         }

@@ -29,7 +29,7 @@ Item {
             height: body.implicitHeight + (screen.compact ? 40 : 72)
             x: (screen.width - width) / 2
             y: Math.max(screen.compact ? 34 : 50, (screen.height - height) / 2 - 20)
-            color: Qt.rgba(0.05, 0.065, 0.09, 0.86)
+            color: Theme.onboardingVeil
             border.color: Theme.line2
 
             Column {
@@ -43,13 +43,15 @@ Item {
                     spacing: 6
                     Repeater {
                         model: 2
+                        // Delegates reach this file's ids; the linter follows them only into bound
+                        // components, which this file's Loader cannot build.
                         delegate: Rectangle {
                             required property int index
                             width: 38
                             height: 4
                             radius: 2
-                            color: flow.step === index + 1 ? Theme.amber
-                                 : flow.step > index + 1 ? Qt.rgba(1, 0.71, 0.28, 0.4)
+                            color: flow.step === index + 1 ? Theme.amber // qmllint disable unqualified
+                                 : flow.step > index + 1 ? Theme.tint(Theme.amber, 0.4) // qmllint disable unqualified
                                  : Theme.line2
                         }
                     }
@@ -73,6 +75,9 @@ Item {
         }
     }
 
+    // qmllint disable unqualified
+    // A loaded component reaches this file's ids; the linter follows ids into a component
+    // only when it is bound, and this Qt's Loader cannot build bound components.
     Component {
         id: identity
         OnboardingIdentityStep {
@@ -87,4 +92,5 @@ Item {
             compact: screen.compact
         }
     }
+    // qmllint enable unqualified
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tonikey
@@ -88,8 +89,8 @@ Panel {
                             width: badge.implicitWidth + 16
                             height: 22
                             radius: 11
-                            color: Qt.rgba(row.gradeColour.r, row.gradeColour.g, row.gradeColour.b, 0.14)
-                            border.color: Qt.rgba(row.gradeColour.r, row.gradeColour.g, row.gradeColour.b, 0.4)
+                            color: Theme.tint(row.gradeColour, 0.14)
+                            border.color: Theme.tint(row.gradeColour, 0.4)
                             ThemedText {
                                 id: badge
                                 anchors.centerIn: parent

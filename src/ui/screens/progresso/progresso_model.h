@@ -115,11 +115,11 @@ class ProgressoModel : public QObject {
     Q_PROPERTY(bool hasTrend READ hasTrend NOTIFY changed)
     Q_PROPERTY(QList<qreal> trend READ trend NOTIFY changed)
     Q_PROPERTY(bool hasHistory READ hasHistory NOTIFY changed)
-    Q_PROPERTY(StageProgressList *stages READ stages CONSTANT)
-    Q_PROPERTY(HeatTileList *heatMap READ heatMap CONSTANT)
-    Q_PROPERTY(HistoryList *history READ history CONSTANT)
+    Q_PROPERTY(tonikey::ui::StageProgressList *stages READ stages CONSTANT)
+    Q_PROPERTY(tonikey::ui::HeatTileList *heatMap READ heatMap CONSTANT)
+    Q_PROPERTY(tonikey::ui::HistoryList *history READ history CONSTANT)
     Q_PROPERTY(bool confirming READ confirming NOTIFY confirmingChanged)
-    Q_PROPERTY(SaveStatus *saving READ saving CONSTANT)
+    Q_PROPERTY(tonikey::ui::SaveStatus *saving READ saving CONSTANT)
 
 public:
     explicit ProgressoModel(QObject *parent = nullptr);

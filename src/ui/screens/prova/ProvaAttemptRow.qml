@@ -55,7 +55,7 @@ Item {
                 width: badge.implicitWidth + 16
                 height: 22
                 radius: 11
-                color: row.passedAttempt ? Qt.rgba(0.29, 0.87, 0.5, 0.14) : Qt.rgba(0.98, 0.44, 0.52, 0.14)
+                color: row.passedAttempt ? Theme.tint(Theme.ok, 0.14) : Theme.tint(Theme.bad, 0.14)
                 ThemedText {
                     id: badge
                     anchors.centerIn: parent

@@ -48,8 +48,8 @@ Column {
     Panel {
         width: intro.width
         implicitHeight: startRow.implicitHeight + 44
-        color: Qt.rgba(1, 0.71, 0.28, 0.07)
-        border.color: Qt.rgba(1, 0.71, 0.28, 0.35)
+        color: Theme.tint(Theme.amber, 0.07)
+        border.color: Theme.tint(Theme.amber, 0.35)
         Flow {
             id: startRow
             x: 24

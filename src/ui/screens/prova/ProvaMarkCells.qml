@@ -35,7 +35,7 @@ Panel {
                 width: badgeText.implicitWidth + 18
                 height: 24
                 radius: 12
-                color: review.passed ? Qt.rgba(0.29, 0.87, 0.5, 0.14) : Qt.rgba(0.98, 0.44, 0.52, 0.14)
+                color: review.passed ? Theme.tint(Theme.ok, 0.14) : Theme.tint(Theme.bad, 0.14)
                 ThemedText {
                     id: badgeText
                     anchors.centerIn: parent
@@ -60,8 +60,8 @@ Panel {
                     width: 22
                     height: 40
                     radius: 4
-                    color: mark === ProvaMarkList.Wrong ? Qt.rgba(0.98, 0.44, 0.52, 0.14)
-                         : mark === ProvaMarkList.Extra ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+                    color: mark === ProvaMarkList.Wrong ? Theme.tint(Theme.bad, 0.14)
+                         : mark === ProvaMarkList.Extra ? Theme.tint(Theme.white, 0.06) : "transparent"
                     ThemedText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 4

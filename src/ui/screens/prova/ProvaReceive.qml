@@ -59,7 +59,7 @@ Column {
         font.family: Theme.monoFont
         font.pixelSize: 22
         font.letterSpacing: 1.5
-        selectionColor: Qt.rgba(1, 0.71, 0.28, 0.35)
+        selectionColor: Theme.tint(Theme.amber, 0.35)
         selectedTextColor: Theme.text
         inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
         placeholderText: part.started ? "Escreva o que ouvir…"
@@ -74,7 +74,7 @@ Column {
         }
         background: Rectangle {
             radius: Theme.smallRadius
-            color: Qt.rgba(0, 0, 0, 0.28)
+            color: Theme.tint(Theme.black, 0.28)
             border.width: 1
             border.color: copyField.activeFocus ? Theme.amber : Theme.line2
         }

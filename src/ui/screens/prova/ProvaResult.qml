@@ -11,8 +11,8 @@ Column {
     Panel {
         width: result.width
         implicitHeight: Math.max(textColumn.implicitHeight, rings.implicitHeight) + 48
-        color: result.model.passed ? Qt.rgba(0.29, 0.87, 0.5, 0.06) : Qt.rgba(1, 0.71, 0.28, 0.06)
-        border.color: result.model.passed ? Qt.rgba(0.29, 0.87, 0.5, 0.35) : Qt.rgba(1, 0.71, 0.28, 0.3)
+        color: result.model.passed ? Theme.tint(Theme.ok, 0.06) : Theme.tint(Theme.amber, 0.06)
+        border.color: result.model.passed ? Theme.tint(Theme.ok, 0.35) : Theme.tint(Theme.amber, 0.3)
 
         Column {
             id: textColumn

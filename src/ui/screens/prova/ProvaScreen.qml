@@ -23,6 +23,9 @@ Item {
                        : intro
     }
 
+    // qmllint disable unqualified
+    // A loaded component reaches this file's ids; the linter follows ids into a component
+    // only when it is bound, and this Qt's Loader cannot build bound components.
     Component {
         id: intro
         ProvaIntro {
@@ -49,4 +52,5 @@ Item {
             model: provaModel
         }
     }
+    // qmllint enable unqualified
 }

@@ -81,7 +81,7 @@ Column {
                         width: Math.max(26, patternText.implicitWidth + 6)
                         height: 50
                         radius: 6
-                        color: cell.current ? Qt.rgba(1, 0.71, 0.28, 0.16) : "transparent"
+                        color: cell.current ? Theme.tint(Theme.amber, 0.16) : "transparent"
                         border.width: cell.current ? 1 : 0
                         border.color: Theme.amber
                         ThemedText {

@@ -28,7 +28,7 @@ Item {
                 Layout.preferredWidth: 200
                 Layout.preferredHeight: pos === 1 ? 200 : pos === 2 ? 170 : 150
                 Layout.alignment: Qt.AlignBottom
-                border.color: me ? Theme.amber : Qt.rgba(tone.r, tone.g, tone.b, 0.45)
+                border.color: me ? Theme.amber : Theme.tint(tone, 0.45)
                 color: me ? Theme.amberSoft : Theme.panel
 
                 Column {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tonikey
@@ -52,16 +53,17 @@ Panel {
                     ["Prova", panel.model.examText]
                 ]
                 delegate: Column {
+                    id: rule
                     required property var modelData
                     Layout.fillWidth: true
                     spacing: 2
                     ThemedText {
-                        text: modelData[0].toUpperCase()
+                        text: rule.modelData[0].toUpperCase()
                         color: Theme.muted
                         font.pixelSize: Theme.captionSize
                     }
                     ThemedText {
-                        text: modelData[1]
+                        text: rule.modelData[1]
                         mono: true
                         font.weight: Font.DemiBold
                     }

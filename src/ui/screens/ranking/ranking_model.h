@@ -67,8 +67,8 @@ class RankingModel : public QObject {
     Q_PROPERTY(QString practiceText READ practiceText NOTIFY changed)
     Q_PROPERTY(QString examText READ examText NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
-    Q_PROPERTY(RankingRowsModel *rows READ rows CONSTANT)
-    Q_PROPERTY(RankingRowsModel *podium READ podium CONSTANT)
+    Q_PROPERTY(tonikey::ui::RankingRowsModel *rows READ rows CONSTANT)
+    Q_PROPERTY(tonikey::ui::RankingRowsModel *podium READ podium CONSTANT)
 
 public:
     explicit RankingModel(QObject *parent = nullptr);

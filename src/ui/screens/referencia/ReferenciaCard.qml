@@ -28,7 +28,7 @@ T.AbstractButton {
 
     background: Rectangle {
         radius: Theme.radius
-        color: card.playing ? Qt.rgba(1.0, 0.71, 0.28, 0.10) : card.hovered ? Theme.panel2 : Theme.panel
+        color: card.playing ? Theme.tint(Theme.amber, 0.10) : card.hovered ? Theme.panel2 : Theme.panel
         border.width: 1
         border.color: card.playing ? Theme.amber : card.visualFocus ? Theme.amber : Theme.line
         Behavior on color {

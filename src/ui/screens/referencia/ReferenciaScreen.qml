@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tonikey
@@ -30,7 +31,7 @@ Item {
 
             SegmentedControl {
                 value: vm.group
-                options: vm.groupLabels.map((label, index) => ({ value: index, label: label }))
+                options: Array.from(vm.groupLabels, (label, index) => ({ value: index, label: label }))
                 onChange: value => vm.selectGroup(value)
             }
         }

@@ -59,7 +59,7 @@ class ReferenciaModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(Group group READ group NOTIFY groupChanged)
     Q_PROPERTY(QStringList groupLabels READ groupLabels CONSTANT)
-    Q_PROPERTY(ReferenceCardList *cards READ cards CONSTANT)
+    Q_PROPERTY(tonikey::ui::ReferenceCardList *cards READ cards CONSTANT)
     Q_PROPERTY(int playingIndex READ playingIndex NOTIFY playingIndexChanged)
 
 public:

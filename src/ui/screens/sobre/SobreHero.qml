@@ -5,8 +5,8 @@ import Tonikey
 Panel {
     id: hero
     implicitHeight: Math.max(mark.height, text.implicitHeight) + 64
-    color: Qt.rgba(1, 0.71, 0.28, 0.06)
-    border.color: Qt.rgba(1, 0.71, 0.28, 0.22)
+    color: Theme.tint(Theme.amber, 0.06)
+    border.color: Theme.tint(Theme.amber, 0.22)
 
     SoftGlow {
         anchors.centerIn: mark

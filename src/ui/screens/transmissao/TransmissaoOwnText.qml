@@ -19,7 +19,7 @@ Item {
         rightPadding: 16
         color: Theme.text
         placeholderTextColor: Theme.faint
-        selectionColor: Qt.rgba(1, 0.71, 0.28, 0.35)
+        selectionColor: Theme.tint(Theme.amber, 0.35)
         selectedTextColor: Theme.text
         font.family: Theme.monoFont
         font.pixelSize: 18
@@ -39,7 +39,7 @@ Item {
         }
         background: Rectangle {
             radius: Theme.smallRadius
-            color: Qt.rgba(0, 0, 0, 0.28)
+            color: Theme.tint(Theme.black, 0.28)
             border.width: 1
             border.color: field.activeFocus ? Theme.amber : Theme.line2
         }

@@ -40,7 +40,7 @@ Item {
             SegmentedControl {
                 id: sources
                 value: vm.source
-                options: vm.sourceLabels.map((label, index) => ({ value: index, label: label }))
+                options: Array.from(vm.sourceLabels, (label, index) => ({ value: index, label: label }))
                 onChange: value => vm.selectSource(value)
             }
         }

@@ -9,8 +9,8 @@ Rectangle {
 
     implicitHeight: body.implicitHeight + 48
     radius: Theme.radius
-    color: Qt.rgba(1.0, 0.71, 0.28, 0.04)
-    border.color: Qt.rgba(1.0, 0.71, 0.28, 0.22)
+    color: Theme.tint(Theme.amber, 0.04)
+    border.color: Theme.tint(Theme.amber, 0.22)
 
     Column {
         id: body

@@ -40,7 +40,7 @@ class TransmissaoModel : public QObject {
     Q_PROPERTY(QString perfectUnit READ perfectUnit NOTIFY countsChanged)
     Q_PROPERTY(double keyerWpm READ keyerWpm NOTIFY settingsChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
-    Q_PROPERTY(SaveStatus *saving READ saving CONSTANT)
+    Q_PROPERTY(tonikey::ui::SaveStatus *saving READ saving CONSTANT)
 
 public:
     // In the order of the source buttons.

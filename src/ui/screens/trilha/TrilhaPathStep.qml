@@ -54,7 +54,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 22
-            color: step.filled ? step.tint : "#0d1118"
+            color: step.filled ? step.tint : Theme.stepMarkerSurface
             border.width: 2
             border.color: step.faint ? Theme.line2 : step.tint
             Icon {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tonikey
 
@@ -23,30 +24,31 @@ Column {
         Repeater {
             model: trail.steps
             delegate: TrilhaPathStep {
-                required property var modelData
+                id: stageStep
+                required property trailStep row
                 width: screen.width
-                hue: modelData.hue
-                marker: modelData.state === "done" ? "check"
-                      : modelData.state === "locked" ? "lock" : ""
-                number: String(modelData.number)
-                filled: modelData.state === "done"
-                current: modelData.state === "current"
-                faint: modelData.state === "locked"
+                hue: row.hue
+                marker: row.state === TrailStepState.Done ? "check"
+                      : row.state === TrailStepState.Locked ? "lock" : ""
+                number: String(row.number)
+                filled: row.state === TrailStepState.Done
+                current: row.state === TrailStepState.Current
+                faint: row.state === TrailStepState.Locked
                 TrilhaStepCard {
                     width: parent.width
-                    hue: modelData.hue
-                    enabled: modelData.state !== "locked"
-                    glowing: modelData.state === "current"
-                    kicker: "Etapa " + modelData.number
-                    title: modelData.title
-                    subtitle: modelData.subtitle
-                    blurb: modelData.blurb
-                    score: modelData.score
+                    hue: stageStep.row.hue
+                    enabled: stageStep.row.state !== TrailStepState.Locked
+                    glowing: stageStep.row.state === TrailStepState.Current
+                    kicker: "Etapa " + stageStep.row.number
+                    title: stageStep.row.title
+                    subtitle: stageStep.row.subtitle
+                    blurb: stageStep.row.blurb
+                    score: stageStep.row.score
                     showBar: true
-                    status: modelData.status
-                    statusDone: modelData.state === "done"
-                    actionText: modelData.action
-                    onClicked: trail.openStage(modelData.id)
+                    status: stageStep.row.status
+                    statusDone: stageStep.row.state === TrailStepState.Done
+                    actionText: stageStep.row.action
+                    onClicked: trail.openStage(stageStep.row.id)
                 }
             }
         }
@@ -54,21 +56,21 @@ Column {
         TrilhaPathStep {
             width: screen.width
             hue: 45
-            marker: trail.examStep.state === "done" ? "check"
-                  : trail.examStep.state === "current" ? "rosette" : "lock"
-            filled: trail.examStep.state === "done"
-            current: trail.examStep.state === "current"
-            faint: trail.examStep.state === "locked"
+            marker: trail.examStep.state === TrailStepState.Done ? "check"
+                  : trail.examStep.state === TrailStepState.Current ? "rosette" : "lock"
+            filled: trail.examStep.state === TrailStepState.Done
+            current: trail.examStep.state === TrailStepState.Current
+            faint: trail.examStep.state === TrailStepState.Locked
             TrilhaStepCard {
                 width: parent.width
                 hue: 45
-                glowing: trail.examStep.state === "current"
+                glowing: trail.examStep.state === TrailStepState.Current
                 kicker: "Prova final"
                 title: "Prova no formato da Anatel"
                 subtitle: "15 · 10 · 5 PPM"
                 blurb: "Transmissão de uma frase e recepção auditiva em três cadências. Com 70% em cada parte, você recebe o certificado de conclusão."
                 status: trail.examStep.status
-                statusDone: trail.examStep.state === "done"
+                statusDone: trail.examStep.state === TrailStepState.Done
                 actionText: trail.examStep.action
                 onClicked: trail.openExam()
             }
@@ -77,8 +79,8 @@ Column {
         TrilhaPathStep {
             width: screen.width
             hue: trail.bonusStep.hue
-            marker: trail.bonusStep.state === "done" ? "check" : "sparkle"
-            filled: trail.bonusStep.state === "done"
+            marker: trail.bonusStep.state === TrailStepState.Done ? "check" : "sparkle"
+            filled: trail.bonusStep.state === TrailStepState.Done
             TrilhaStepCard {
                 width: parent.width
                 hue: trail.bonusStep.hue
@@ -89,7 +91,7 @@ Column {
                 score: trail.bonusStep.score
                 showBar: true
                 status: trail.bonusStep.status
-                statusDone: trail.bonusStep.state === "done"
+                statusDone: trail.bonusStep.state === TrailStepState.Done
                 actionText: trail.bonusStep.action
                 onClicked: trail.openStage(trail.bonusStep.id)
             }

@@ -46,7 +46,7 @@ T.AbstractButton {
         Rectangle {
             anchors.fill: parent
             radius: Theme.radius
-            color: "#0a0d13"
+            color: Theme.stepCardSurface
         }
         Rectangle {
             anchors.fill: parent
@@ -123,7 +123,7 @@ T.AbstractButton {
                     width: Math.min(parent.width * 0.45, 320)
                     height: 6
                     radius: 3
-                    color: Qt.rgba(1, 1, 1, 0.07)
+                    color: Theme.tint(Theme.white, 0.07)
                     Rectangle {
                         width: parent.width * Math.max(0, Math.min(1, card.score))
                         height: parent.height

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tonikey
 
@@ -46,25 +47,27 @@ Panel {
             lineHeight: 1.35
         }
         Flow {
-            visible: panel.model.glyphs.length > 0
+            visible: panel.model.glyphs.count > 0
             width: parent.width
             topPadding: 6
             spacing: 14
             Repeater {
                 model: panel.model.glyphs
                 delegate: Column {
-                    required property var modelData
+                    id: glyph
+                    required property string text
+                    required property string code
                     spacing: 6
                     ThemedText {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: modelData.text
+                        text: glyph.text
                         mono: true
                         font.pixelSize: 20
                         font.weight: Font.Bold
                     }
                     MorseGlyph {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        code: modelData.code
+                        code: glyph.code
                         size: "xs"
                     }
                 }

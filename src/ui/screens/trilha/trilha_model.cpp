@@ -11,8 +11,6 @@ namespace tonikey::ui {
 
 namespace {
 
-const char *const stateNames[] = {"done", "current", "open", "locked"};
-
 bool hasStage(const QList<curriculum::Stage> &trail, QStringView id) {
     for (const curriculum::Stage &stage : trail) {
         if (stage.id == id)
@@ -27,14 +25,12 @@ QString actionFor(bool done, double score, const char *fresh) {
     return score > 0 ? QStringLiteral("Continuar") : QString::fromUtf8(fresh);
 }
 
-QVariantList glyphRow(const QString &text) {
-    QVariantList row;
+QList<GlyphRow> glyphRow(const QString &text) {
+    QList<GlyphRow> row;
     for (const QString &token : morse::tokenize(text)) {
         if (token == morse::wordSeparator)
             continue;
-        row.append(
-            QVariantMap{{QStringLiteral("text"), token},
-                        {QStringLiteral("code"), morse::patternOf(token).value_or(QString())}});
+        row.append({token, morse::patternOf(token).value_or(QString())});
     }
     return row;
 }
@@ -128,7 +124,8 @@ StartAction startAction(const QList<curriculum::Stage> &trail, const state::Prog
 TrilhaModel::TrilhaModel(QObject *parent) : TrilhaModel(AppSession::current(), parent) {}
 
 TrilhaModel::TrilhaModel(AppSession &session, QObject *parent)
-    : QObject(parent), session_(&session) {
+    : QObject(parent), session_(&session), glyphs_(ValueListModel::of<GlyphRow>(this)),
+      steps_(ValueListModel::of<TrailStepRow>(this)) {
     connect(&session, &AppSession::recordsChanged, this, &TrilhaModel::refresh);
     refresh();
 }
@@ -143,43 +140,32 @@ void TrilhaModel::refresh() {
 
     greeting_ = trailGreeting(QTime::currentTime().hour(), settings.name);
     lead_ = trailLead(trail);
-    glyphs_ = glyphRow(settings.myCall.isEmpty() ? curriculum::nameToken(settings.name)
-                                                 : settings.myCall);
+    glyphs_->setRows(glyphRow(settings.myCall.isEmpty() ? curriculum::nameToken(settings.name)
+                                                        : settings.myCall));
     start_ = startAction(trail, progress);
     score_ = state::trailScore(trail, progress);
 
-    steps_.clear();
+    QList<TrailStepRow> rows;
     const QList<StageStep> steps = trailSteps(trail, progress, settings.unlockAll);
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const StageStep &step = steps[i];
         const curriculum::Stage &stage = trail[i];
-        steps_.append(QVariantMap{
-            {QStringLiteral("number"), step.number},
-            {QStringLiteral("id"), step.id},
-            {QStringLiteral("state"), QString::fromLatin1(stateNames[int(step.state)])},
-            {QStringLiteral("score"), step.score},
-            {QStringLiteral("status"), step.status},
-            {QStringLiteral("action"), step.action},
-            {QStringLiteral("title"), stage.title},
-            {QStringLiteral("subtitle"), stage.subtitle},
-            {QStringLiteral("blurb"), stage.blurb},
-            {QStringLiteral("hue"), stage.hue},
-        });
+        rows.append({step.number, step.id, step.state, step.score, step.status, step.action,
+                     stage.title, stage.subtitle, stage.blurb, stage.hue});
     }
+    steps_->setRows(rows);
 
+    using State = TrailStepState::State;
     const bool examOpen = state::isExamOpen(settings, trail, progress);
-    examStep_ = {
-        {QStringLiteral("state"), hasCertificate_ ? QStringLiteral("done")
-                                  : examOpen      ? QStringLiteral("current")
-                                                  : QStringLiteral("locked")},
-        {QStringLiteral("status"),
-         hasCertificate_ ? QStringLiteral("Certificado emitido")
-         : examOpen      ? QStringLiteral("Liberada")
-                    : QStringLiteral("Conclua as %1 etapas").arg(countWord(trail.size(), false))},
-        {QStringLiteral("action"), hasCertificate_ ? QStringLiteral("Ver certificado")
-                                   : examOpen      ? QStringLiteral("Fazer a prova")
-                                                   : QStringLiteral("Já sei CW")},
-    };
+    examStep_ = {};
+    examStep_.state = hasCertificate_ ? State::Done : examOpen ? State::Current : State::Locked;
+    examStep_.status =
+        hasCertificate_ ? QStringLiteral("Certificado emitido")
+        : examOpen      ? QStringLiteral("Liberada")
+                   : QStringLiteral("Conclua as %1 etapas").arg(countWord(trail.size(), false));
+    examStep_.action = hasCertificate_ ? QStringLiteral("Ver certificado")
+                       : examOpen      ? QStringLiteral("Fazer a prova")
+                                       : QStringLiteral("Já sei CW");
 
     const curriculum::Stage &bonus = curriculum::bonusStage();
     const double bonusScore = state::stageScore(bonus, progress);
@@ -188,18 +174,16 @@ void TrilhaModel::refresh() {
     QString subtitle = bonus.subtitle;
     if (subtitle.startsWith(bonusPrefix))
         subtitle = subtitle.mid(bonusPrefix.size());
-    bonusStep_ = {
-        {QStringLiteral("id"), bonus.id},
-        {QStringLiteral("state"), bonusDone ? QStringLiteral("done") : QStringLiteral("open")},
-        {QStringLiteral("title"), bonus.title},
-        {QStringLiteral("subtitle"), subtitle},
-        {QStringLiteral("blurb"), bonus.blurb},
-        {QStringLiteral("hue"), bonus.hue},
-        {QStringLiteral("score"), bonusScore},
-        {QStringLiteral("status"),
-         bonusDone ? QStringLiteral("Concluída") : percentText(bonusScore)},
-        {QStringLiteral("action"), actionFor(bonusDone, bonusScore, "Abrir")},
-    };
+    bonusStep_ = {0,
+                  bonus.id,
+                  bonusDone ? State::Done : State::Open,
+                  bonusScore,
+                  bonusDone ? QStringLiteral("Concluída") : percentText(bonusScore),
+                  actionFor(bonusDone, bonusScore, "Abrir"),
+                  bonus.title,
+                  subtitle,
+                  bonus.blurb,
+                  bonus.hue};
     emit changed();
 }
 
