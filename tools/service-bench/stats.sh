@@ -9,16 +9,7 @@ which=${3:-both}
 here=$(cd "$(dirname "$0")" && pwd)
 exe="$build/service/tonikey-service"
 work=$(mktemp -d /tmp/tonikey-stats-XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  if [ -f "$work/pg/data/postmaster.pid" ]; then
-    runas /usr/lib/postgresql/15/bin/pg_ctl -D "$work/pg/data" -m immediate stop >/dev/null 2>&1 || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-runas() { if [ "$(id -u)" = 0 ]; then setpriv --reuid=postgres --regid=postgres --clear-groups -- "$@"; else "$@"; fi; }
+. "$here/common.sh"
 
 key=$(head -c 18 /dev/urandom | base64)
 printf '%s' "$key" | "$exe" hash-key > "$work/admin.hash"
@@ -34,12 +25,7 @@ seed_sql() { # dialect
 
 bench() { # database label seeder
   local db=$1 label=$2 seeder=$3
-  rm -f "$work/port"
-  "$exe" --database "$db" --listen 127.0.0.1:0 --port-file "$work/port" --access-log off \
-    --rate-admin 0 --admin-key-hash-file "$work/admin.hash" &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-  local port; port=$(cat "$work/port")
+  start_service "$db" --rate-admin 0 --admin-key-hash-file "$work/admin.hash"
   local t0=$SECONDS
   $seeder
   echo "== $label: seeded in $((SECONDS - t0)) s; POST /api/admin/stats, $calls calls"
@@ -49,19 +35,15 @@ bench() { # database label seeder
       "http://127.0.0.1:$port/api/admin/stats"
   done
   python3 -c 'import json,sys; t=json.load(open(sys.argv[1]))["totals"]; print("totals:", t)' "$work/stats.json"
-  kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
+  stop_service
 }
 
 seed_sqlite() { seed_sql sqlite | sqlite3 "$work/stats.db"; }
 if [ "$which" != postgresql ]; then
   bench "sqlite:$work/stats.db" sqlite seed_sqlite
 fi
-if [ "$which" != sqlite ] && [ -x /usr/lib/postgresql/15/bin/initdb ]; then
-  mkdir -p "$work/pg"; [ "$(id -u)" = 0 ] && chown postgres "$work" "$work/pg"
-  runas /usr/lib/postgresql/15/bin/initdb -D "$work/pg/data" -U postgres --auth=trust >/dev/null
-  pgport=$((20000 + RANDOM % 30000))
-  runas /usr/lib/postgresql/15/bin/pg_ctl -D "$work/pg/data" -l "$work/pg/log" -w \
-    -o "-k $work/pg -p $pgport -c listen_addresses=" start >/dev/null
+if [ "$which" != sqlite ] && have_postgres; then
+  start_postgres
   seed_pg() { seed_sql postgresql | runas psql -q -h "$work/pg" -p "$pgport" -U postgres -d postgres -v ON_ERROR_STOP=1 >/dev/null; }
-  bench "postgresql:///postgres?host=$work/pg&port=$pgport&user=postgres" postgresql seed_pg
+  bench "$pgdb" postgresql seed_pg
 fi
