@@ -82,14 +82,21 @@ Item {
     // Above every page and what pages put on the window (the course dock), at the top, below the
     // strip that moves the window, where it hides headings rather than fields and buttons: the
     // notice that the learner's changes are not being kept.
-    StorageBanner {
+    StorageNoticeModel {
+        id: storageNotice
+    }
+    // Built only while shown: hidden, as nearly always, it would still lay out its texts and have
+    // their glyphs prepared for the first frame.
+    Loader {
         objectName: "storageBanner"
         parent: root.Window.window ? root.Window.window.contentItem : root
         anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
         anchors.top: parent ? parent.top : undefined
         anchors.topMargin: 36
+        width: Math.min(860, parent ? parent.width - 48 : 860)
         z: 900
-        notice: StorageNoticeModel {}
+        active: storageNotice.shown
+        Component.onCompleted: setSource("StorageBanner.qml", { notice: storageNotice })
     }
 
     // The monthly survey holds the whole window while it asks, below the storage notice.

@@ -2,13 +2,11 @@ import QtQuick
 import Tonikey
 
 // The notice that the learner's changes are not being kept, over every page until the storage
-// takes them again: why, where, and a retry.
+// takes them again: why, where, and a retry. Its width comes from where it is placed.
 Rectangle {
     id: banner
     required property StorageNoticeModel notice
 
-    visible: notice.shown
-    width: Math.min(860, parent ? parent.width - 48 : 860)
     height: Math.max(76, texts.implicitHeight + 28)
     radius: Theme.smallRadius
     color: Theme.noticeSurface

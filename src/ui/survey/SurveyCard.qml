@@ -9,47 +9,11 @@ Item {
 
     visible: model.open
 
-    Rectangle {
+    // Built only while open: closed, as on nearly every start, its texts would still be laid out
+    // and their glyphs prepared for the first frame.
+    Loader {
         anchors.fill: parent
-        color: Theme.scrim
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            hoverEnabled: true
-            onWheel: (wheel) => wheel.accepted = true
-        }
-    }
-
-    Panel {
-        id: dialog
-        anchors.centerIn: parent
-        width: Math.min(560, card.width - 48)
-        implicitHeight: content.implicitHeight + 56
-        color: Theme.bg2
-        border.color: Theme.line2
-        Accessible.role: Accessible.Dialog
-        Accessible.name: card.model.stage === SurveyCardModel.Thanks
-                         ? card.model.thanksHeading : card.model.title
-
-        Item {
-            id: content
-            x: 28
-            y: 28
-            width: parent.width - 56
-            implicitHeight: card.model.stage === SurveyCardModel.Thanks
-                            ? thanks.implicitHeight : question.implicitHeight
-            SurveyQuestion {
-                id: question
-                width: parent.width
-                visible: card.model.stage === SurveyCardModel.Question
-                model: card.model
-            }
-            SurveyThanks {
-                id: thanks
-                width: parent.width
-                visible: card.model.stage === SurveyCardModel.Thanks
-                model: card.model
-            }
-        }
+        active: card.model.open
+        Component.onCompleted: setSource("SurveyDialog.qml", { model: card.model })
     }
 }
