@@ -1,16 +1,15 @@
 #include "ui/soft_glow.h"
 
 #include "ui/repaint.h"
+#include "ui/shared_pictures.h"
 
 #include <QImage>
-#include <QMutex>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGTexture>
 #include <QSGTextureMaterial>
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <tuple>
 
@@ -28,74 +27,83 @@ struct GlowSprite {
 
 using SpriteKey = std::tuple<const QQuickWindow *, int, int, QRgb, int>;
 
-// Render-thread side; the lock only matters with several windows on several render threads.
-QMutex spritesLock;
-std::map<SpriteKey, std::weak_ptr<GlowSprite>> sprites;
+SharedPictures<SpriteKey, GlowSprite> sprites;
 
 int quantised(qreal v) {
     return int(std::lround(v * 64));
 }
 
-// The glow of a rounded rectangle, opacity by distance from its edge: 0 at `spread` outside,
-// rising layer by layer (interpolated between the layers' steps) to the full value on the shape.
+// The corner-and-edge picture of a glow: a square just large enough for the corners, the glow
+// of a rounded square `spread` inside its edges.
 QImage glowImage(const QColor &color, qreal spread, qreal radius, qreal dpr, int cornerPixels) {
     const int side = 2 * cornerPixels + 2;
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
-    const int layers = SoftGlow::layerCount(spread);
-    std::vector<float> steps(std::size_t(layers) + 1);
-    for (int j = 1; j <= layers; ++j)
-        steps[std::size_t(j)] =
-            SoftGlow::layerAlpha(color, layers, std::min(j + 0.5, qreal(layers)));
-    // The shape's corner centre, in logical pixels from the picture's top left corner; the
-    // picture is symmetric, so one quadrant's distance serves all four.
-    const qreal centre = spread + radius;
-    const qreal half = side / dpr / 2;
-    for (int y = 0; y < side; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < side; ++x) {
-            // Distance outside the rounded shape, folded into the top left quadrant.
-            const qreal px = std::min((x + 0.5) / dpr, 2 * half - (x + 0.5) / dpr);
-            const qreal py = std::min((y + 0.5) / dpr, 2 * half - (y + 0.5) / dpr);
-            const qreal dx = std::max(0.0, centre - px);
-            const qreal dy = std::max(0.0, centre - py);
-            const qreal outside = std::max(0.0, std::hypot(dx, dy) - radius);
-            float alpha = 0;
-            if (outside < spread) {
-                const qreal layer = layers * (1.0 - outside / spread);
-                const int below = std::min(layers - 1, int(layer));
-                const auto t = float(layer - below);
-                alpha = steps[std::size_t(below)] * (1 - t) + steps[std::size_t(below) + 1] * t;
-            }
-            const auto byte = [](qreal v) {
-                return int(std::lround(std::clamp(v, 0.0, 1.0) * 255));
-            };
-            line[x] = qRgba(byte(color.redF() * alpha), byte(color.greenF() * alpha),
-                            byte(color.blueF() * alpha), byte(alpha));
-        }
-    }
+    image.fill(Qt::transparent);
+    const qreal logical = side / dpr;
+    SoftGlow::paint(image, QRectF(spread, spread, logical - 2 * spread, logical - 2 * spread),
+                    radius, spread, color, 1.0);
     return image;
 }
+
+} // namespace
+
+void SoftGlow::paint(QImage &image, const QRectF &shape, qreal radius, qreal spread,
+                     const QColor &color, qreal opacity) {
+    const int layers = layerCount(spread);
+    std::vector<float> steps(std::size_t(layers) + 1);
+    for (int j = 1; j <= layers; ++j)
+        steps[std::size_t(j)] = layerAlpha(color, layers, std::min(j + 0.5, qreal(layers)));
+    const qreal dpr = image.devicePixelRatio();
+    // The straight part of the shape; a point's distance from it, less the corner radius, is
+    // its distance outside the rounded shape.
+    const QRectF inner = shape.adjusted(radius, radius, -radius, -radius);
+    const QRect pixels = QRectF(shape.topLeft() * dpr - QPointF(spread, spread) * dpr,
+                                shape.bottomRight() * dpr + QPointF(spread, spread) * dpr)
+                             .toAlignedRect()
+                             .intersected(image.rect());
+    const auto byte = [](qreal v) { return std::lround(std::clamp(v, 0.0, 1.0) * 255); };
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const qreal py = (y + 0.5) / dpr;
+        const qreal dy = std::max({0.0, inner.top() - py, py - inner.bottom()});
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const qreal px = (x + 0.5) / dpr;
+            const qreal dx = std::max({0.0, inner.left() - px, px - inner.right()});
+            const qreal outside = std::max(0.0, std::hypot(dx, dy) - radius);
+            if (outside >= spread)
+                continue;
+            const qreal layer = layers * (1.0 - outside / spread);
+            const int below = std::min(layers - 1, int(layer));
+            const auto t = float(layer - below);
+            const qreal alpha =
+                (steps[std::size_t(below)] * (1 - t) + steps[std::size_t(below) + 1] * t) * opacity;
+            // Over what the picture holds already, premultiplied.
+            const QRgb under = line[x];
+            const qreal keep = 1 - alpha;
+            line[x] = qRgba(int(byte(color.redF() * alpha + qRed(under) / 255.0 * keep)),
+                            int(byte(color.greenF() * alpha + qGreen(under) / 255.0 * keep)),
+                            int(byte(color.blueF() * alpha + qBlue(under) / 255.0 * keep)),
+                            int(byte(alpha + qAlpha(under) / 255.0 * keep)));
+        }
+    }
+}
+
+namespace {
 
 std::shared_ptr<GlowSprite> spriteFor(QQuickWindow *window, const QColor &color, qreal spread,
                                       qreal radius) {
     const qreal dpr = window->effectiveDevicePixelRatio();
     const SpriteKey key{window, quantised(spread), quantised(radius), color.rgba(), quantised(dpr)};
-    QMutexLocker lock(&spritesLock);
-    if (const auto found = sprites.find(key); found != sprites.end()) {
-        if (auto live = found->second.lock())
-            return live;
-    }
-    auto sprite = std::make_shared<GlowSprite>();
-    sprite->cornerPixels = int(std::ceil((spread + radius) * dpr));
-    sprite->texture =
-        window->createTextureFromImage(glowImage(color, spread, radius, dpr, sprite->cornerPixels),
-                                       QQuickWindow::TextureCanUseAtlas);
-    sprite->texture->setFiltering(QSGTexture::Linear);
-    // Forget pictures no node uses any more.
-    std::erase_if(sprites, [](const auto &entry) { return entry.second.expired(); });
-    sprites[key] = sprite;
-    return sprite;
+    return sprites.get(key, [&] {
+        auto sprite = std::make_shared<GlowSprite>();
+        sprite->cornerPixels = int(std::ceil((spread + radius) * dpr));
+        sprite->texture = window->createTextureFromImage(
+            glowImage(color, spread, radius, dpr, sprite->cornerPixels),
+            QQuickWindow::TextureCanUseAtlas);
+        sprite->texture->setFiltering(QSGTexture::Linear);
+        return sprite;
+    });
 }
 
 // A glow drawn as nine pieces of its picture: the corners as they are, the edges and the middle

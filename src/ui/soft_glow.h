@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,6 +26,10 @@ public:
     // as stacked translucent layers would give it.
     static float layerAlpha(const QColor &color, int layers, qreal step);
     static int layerCount(qreal spread);
+    // The glow of the rounded `shape` (logical pixels of `image`) painted over what the image
+    // holds, at `opacity`: what a SoftGlow of that shape draws.
+    static void paint(QImage &image, const QRectF &shape, qreal radius, qreal spread,
+                      const QColor &color, qreal opacity);
 
 signals:
     void colorChanged();

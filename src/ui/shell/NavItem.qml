@@ -67,7 +67,8 @@ T.AbstractButton {
             x: 22
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 4
-            text: item.entry.label.toUpperCase()
+            // Empty on the other lines: a hidden text is still laid out and its glyphs prepared.
+            text: item.isCaption ? item.entry.label.toUpperCase() : ""
             color: Theme.faint
             font.pixelSize: 11
             font.weight: Font.Bold
@@ -113,7 +114,7 @@ T.AbstractButton {
             spacing: 1
             ThemedText {
                 width: parent.width
-                text: item.entry.label
+                text: item.isCaption ? "" : item.entry.label
                 elide: Text.ElideRight
                 color: item.active || item.entry.highlight ? Theme.text : Theme.tint(Theme.text, 0.86)
                 font.weight: item.active ? Font.DemiBold : Font.Medium

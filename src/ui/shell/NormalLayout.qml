@@ -75,12 +75,15 @@ Item {
         }
     }
 
-    // Above the screens, at the bottom right.
-    UpdateNotice {
+    // Above the screens, at the bottom right; built only while it shows, as hidden it would still
+    // lay out its texts for the first frame.
+    Loader {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 24
         anchors.bottomMargin: 24
         z: 10
+        active: UpdateState.noticeVisible
+        source: "../update/UpdateNotice.qml"
     }
 }

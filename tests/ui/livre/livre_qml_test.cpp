@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -291,6 +292,142 @@ TEST_F(Views, EmptyLivreScreen) {
     EXPECT_EQ(tapeRuns(image, sceneRect(tapes[0]), themeColour("amber"), themeColour("cyan")),
               QString());
     EXPECT_TRUE(itemsOfType(item, "LivreCharButton").isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+// The box of the pixels clearly brighter than the area's darkest, and the mean difference of two
+// equal-sized areas per channel.
+QRect inkBox(const QImage &image, QRect area) {
+    area &= image.rect();
+    int darkest = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) > darkest + 90)
+                box |= QRect(x - area.left(), y - area.top(), 1, 1);
+    return box;
+}
+
+double meanDifference(const QImage &image, QRect a, QRect b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = image.pixel(a.x() + x, a.y() + y), q = image.pixel(b.x() + x, b.y() + y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// A settled teleprinter character is one picture; it must take the place and look of the live
+// drawing it replaces when its pop-in ends (a text over its Morse code, the glow beneath), or the
+// text would jump as every letter settles.
+TEST_F(Views, SettledCharacterLooksAsItDidLive) {
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import Tonikey
+Item {
+    id: root
+    property string ch
+    property string pattern
+    property bool dim
+    readonly property color ink: dim ? Theme.bad : Theme.warmWhite
+    readonly property color glow: dim ? Theme.badGlow : Theme.tint(Theme.amber, 0.11)
+    property alias picture: picture
+    property alias live: live
+    property alias letter: letter
+    LivreCharPicture {
+        id: picture
+        x: 40; y: 30
+        width: implicitWidth; height: implicitHeight
+        ch: root.ch; pattern: root.pattern; dim: root.dim
+        font.family: Theme.monoFont; font.pixelSize: 30; font.weight: Font.DemiBold
+        ink: root.ink; glowColor: root.glow; glowSpread: 8
+        dotColor: Theme.cyan; dashColor: Theme.amber
+        dotGlow: Theme.cyanGlow; dashGlow: Theme.amberGlow; dimColor: Theme.faint
+    }
+    Item {
+        id: live
+        x: 40; y: 130
+        width: picture.width; height: picture.height
+        SoftGlow {
+            spread: 8
+            x: (live.width - width) / 2
+            y: letter.height / 2 - height / 2
+            width: letter.paintedWidth + 2 * spread
+            height: letter.paintedHeight * 0.5 + 2 * spread
+            cornerRadius: height / 2
+            color: root.glow
+        }
+        Text {
+            id: letter
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.ch
+            textFormat: Text.PlainText
+            font: picture.font
+            color: root.ink
+        }
+        MorseGlyph {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: letter.bottom
+            anchors.topMargin: 4
+            code: root.pattern
+            size: "xs"
+            dim: root.dim
+        }
+    }
+})",
+                      QUrl());
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    window.resize(240, 260);
+    window.setColor(QColor(6, 8, 12));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The live glows are scene-graph geometry, which the software renderer leaves out.
+    if (window.rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL)
+        GTEST_SKIP() << "compared through OpenGL by ui.livre.settled_opengl";
+    struct Case {
+        const char *ch, *pattern;
+        bool dim;
+    } const cases[] = {
+        {"E", ".", false}, {"B", "-...", false}, {"0", "-----", false}, {"*", "........", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ch);
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(
+            {{QStringLiteral("ch"), QString::fromLatin1(c.ch)},
+             {QStringLiteral("pattern"), QString::fromLatin1(c.pattern)},
+             {QStringLiteral("dim"), c.dim}}));
+        auto *root = qobject_cast<QQuickItem *>(object.get());
+        ASSERT_TRUE(root);
+        root->setParentItem(window.contentItem());
+        auto *picture = root->property("picture").value<QQuickItem *>();
+        auto *live = root->property("live").value<QQuickItem *>();
+        auto *letter = root->property("letter").value<QQuickItem *>();
+        ASSERT_TRUE(picture && live && letter);
+        EXPECT_EQ(picture->property("letterSize").toSizeF(),
+                  QSizeF(letter->implicitWidth(), letter->implicitHeight()));
+        QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+        window.update();
+        ASSERT_TRUE(swapped.wait(5000));
+        const QImage image = window.grabWindow();
+        if (const QString dir = qEnvironmentVariable("TONIKEY_SHOT_DIR"); !dir.isEmpty())
+            image.save(QDir(dir).filePath(QStringLiteral("settled-%1.png").arg(c.pattern)));
+        // The glows reach past the box; compare a margin around it too.
+        const QRect a = sceneRect(picture).adjusted(-12, -12, 12, 12);
+        const QRect b = sceneRect(live).adjusted(-12, -12, 12, 12);
+        const QRect inkA = inkBox(image, a), inkB = inkBox(image, b);
+        EXPECT_FALSE(inkA.isEmpty());
+        EXPECT_LE(std::abs(inkA.left() - inkB.left()), 1);
+        EXPECT_LE(std::abs(inkA.right() - inkB.right()), 1);
+        EXPECT_LE(std::abs(inkA.top() - inkB.top()), 1);
+        EXPECT_LE(std::abs(inkA.bottom() - inkB.bottom()), 1);
+        EXPECT_LT(meanDifference(image, a, b), 3.0);
+    }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
