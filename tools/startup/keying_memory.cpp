@@ -37,6 +37,11 @@ int main(int argc, char **argv) {
                                         QStringLiteral("How long to key."), QStringLiteral("M"),
                                         QStringLiteral("10"));
     parser.addOption(minutesOpt);
+    // What drawing alone costs: the frames the moving tape asks for, with nothing keyed.
+    const QCommandLineOption redrawOpt(
+        QStringLiteral("redraw-only"),
+        QStringLiteral("Key nothing; redraw the window after every frame instead."));
+    parser.addOption(redrawOpt);
     parser.process(app);
     bool ok = false;
     const double minutes = parser.value(minutesOpt).toDouble(&ok);
@@ -76,12 +81,19 @@ int main(int argc, char **argv) {
     // E, T and A in turn at 20 WPM (a 60 ms unit), each closed by a character gap, and a word
     // space after every fifth letter: about two and a half letters a second.
     const char *const letters[] = {".", "-", ".-"};
+    const bool redrawOnly = parser.isSet(redrawOpt);
+    if (redrawOnly)
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, &QQuickWindow::update,
+                         Qt::QueuedConnection);
+    int frames = 0;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
+    window->update();
     QElapsedTimer clock;
     clock.start();
     qint64 nextReport = 10000;
     double peak = idle;
     for (int n = 0; clock.elapsed() < qint64(minutes * 60000); ++n) {
-        for (const char *e = letters[n % 3]; *e; ++e) {
+        for (const char *e = letters[n % 3]; !redrawOnly && *e; ++e) {
             audio.paddle(*e, true);
             runFor(20);
             audio.paddle(*e, false);
@@ -98,8 +110,9 @@ int main(int argc, char **argv) {
         }
     }
     const double last = residentMiB();
-    std::printf("after %.1f minutes of keying: %.1f MiB, %+.1f MiB above idle (peak %+.1f), "
-                "%d entries\n",
-                minutes, last, last - idle, std::max(peak, last) - idle, model->entryCount());
+    std::printf("after %.1f minutes: %.1f MiB, %+.1f MiB above idle (peak %+.1f), %d entries, "
+                "%d frames\n",
+                minutes, last, last - idle, std::max(peak, last) - idle, model->entryCount(),
+                frames);
     return 0;
 }
