@@ -174,6 +174,13 @@ LivreCharPicture::Look LivreCharPicture::look() const {
             m_dashColor, m_dotGlow, m_dashGlow, m_dimColor, m_glowSpread, m_dim};
 }
 
+void LivreCharPicture::itemChange(ItemChange change, const ItemChangeData &data) {
+    // A picture is made for the screen's pixel ratio; another screen wants another picture.
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+    QQuickItem::itemChange(change, data);
+}
+
 QSGNode *LivreCharPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
     if (!window() || (m_ch.isEmpty() && m_pattern.isEmpty())) {
         delete old;
