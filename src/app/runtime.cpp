@@ -1,6 +1,7 @@
 #include "app/runtime.h"
 
 #include "app/qt_fit_window.h"
+#include "app/render_loop.h"
 #include "app/title_bar.h"
 #include "host/file_commands.h"
 #include "host/locations.h"
@@ -69,6 +70,9 @@ QString Runtime::storageWarning() const {
 }
 
 QQuickWindow *Runtime::load(QString *error) {
+    // The render loop is fixed when the first window is made.
+    static const bool loopChosen = (chooseRenderLoop(), true);
+    (void)loopChosen;
     engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Tonikey/Main.qml")));
     window_ = engine_.rootObjects().isEmpty()
                   ? nullptr

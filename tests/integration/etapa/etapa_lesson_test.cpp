@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <algorithm>
 #include <fstream>
@@ -134,8 +135,15 @@ TEST(EtapaLesson, AFreshLearnerCompletesLessonOneByEarAndPaddle) {
                     << "heard " << heard.toStdString() << " for " << echo->text().toStdString();
             }
             ++echoes;
-            // The streak's last echo starts the move a second later.
-            waitUntil([&] { return !echo->goalTimer().isActive(); }, 3000);
+            // The streak's last echo starts the move a second later; the move takes the drill
+            // away with the phase.
+            QPointer<tonikey::ui::EchoDrillModel> drill(echo);
+            waitUntil(
+                [&] {
+                    return !drill || runner->phase() != EtapaModel::Phase::Conhecer ||
+                           !drill->goalTimer().isActive();
+                },
+                3000);
         }
         EXPECT_EQ(echoes, 10) << "five right echoes of E, then five of T";
     }
