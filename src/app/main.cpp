@@ -1,3 +1,4 @@
+#include "app/graphics_warmup.h"
 #include "app/options.h"
 #include "app/quit_signals.h"
 #include "app/runtime.h"
@@ -56,6 +57,7 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setOrganizationDomain(QString::fromUtf8(tonikey::build::bundleId));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tonikey::build::bundleId));
     tonikey::app::quitOnTerminationSignals();
+    auto warmUp = std::make_unique<tonikey::app::GraphicsWarmUp>();
 
     QString error;
     QString dataDir = tonikey::host::dataDirectory(options.dataDir, &error);
@@ -113,6 +115,9 @@ int main(int argc, char *argv[]) {
             return 1;
         }
         instance->setWindow(window);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [&warmUp] { warmUp.reset(); },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
         // Following the window waits for its first frame: the check that its appearance starts
         // would set up the network and TLS while the frame is being drawn.
         QObject::connect(
