@@ -10,6 +10,8 @@
 #include "ui/shell/host_links.h"
 #include "ui/shell/online_session.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QQuickWindow>
 
 namespace tonikey::app {
@@ -84,6 +86,17 @@ QQuickWindow *Runtime::load(QString *error) {
     }
     services_.installOn(window_);
     useOverlayTitleBar(*window_);
+    // What keying changes is drawn by a frame started at once. The platform holds a requested
+    // frame back a few milliseconds to gather more changes; under a CPU rasteriser that wait
+    // comes on top of a frame that already takes longer than a display refresh.
+    keyedFrames_ = services_.audio().onKeyer(
+        [window = QPointer<QQuickWindow>(window_)](const audio::KeyerEvent &event) {
+            using Kind = audio::KeyerEvent::Kind;
+            if (!window || event.kind == Kind::KeyDown || event.kind == Kind::KeyUp)
+                return;
+            window->update();
+            QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest));
+        });
     return window_;
 }
 

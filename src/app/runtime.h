@@ -48,6 +48,7 @@ private:
     services::OnlineServices online_;
     QQmlApplicationEngine engine_;
     QQuickWindow *window_ = nullptr;
+    base::Subscription keyedFrames_;
 };
 
 } // namespace tonikey::app
