@@ -49,13 +49,13 @@ public:
     };
     struct Layout {
         QSizeF letter; // the letter's advance and line height
-        QSizeF size;   // the whole character: letter over marks, 3 px on every side
+        QSizeF size;   // the character's box: the letter over its marks, as laid out live
         qreal margin;  // how far the glows may reach past that
         qreal ascent;
     };
     static Layout layoutFor(const QFont &font, const QString &ch, const QString &pattern,
                             qreal glowSpread);
-    // The rounded shape the letter's halo surrounds, and its corner radius.
+    // The shape the letter's halo surrounds (rounded by half its shorter side).
     static QRectF glowShape(const Layout &layout);
     // The picture of `look` at `dpr`, `margin` logical pixels larger than the item on each side.
     static QImage paint(const Look &look, qreal dpr);
