@@ -2,6 +2,7 @@
 
 #include "app/qt_fit_window.h"
 #include "app/render_loop.h"
+#include "app/texture_atlas.h"
 #include "app/title_bar.h"
 #include "host/file_commands.h"
 #include "host/locations.h"
@@ -72,8 +73,8 @@ QString Runtime::storageWarning() const {
 }
 
 QQuickWindow *Runtime::load(QString *error) {
-    // The render loop is fixed when the first window is made.
-    static const bool loopChosen = (chooseRenderLoop(), true);
+    // The render loop and the atlas are fixed when the first window is made.
+    static const bool loopChosen = (chooseRenderLoop(), capTextureAtlas(), true);
     (void)loopChosen;
     engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Tonikey/Main.qml")));
     window_ = engine_.rootObjects().isEmpty()
