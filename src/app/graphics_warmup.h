@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <memory>
+#include <optional>
 
 namespace tonikey::app {
 
 // Loads the OpenGL driver on a thread of its own while the rest of the start-up runs. Opening a
 // driver (mapping and relocating it and the compiler it brings) is the longest single step
 // before the first frame, and the window would otherwise do it on the GUI thread when it is
-// created. On X11 only; elsewhere it does nothing. Dropped once the window has drawn: the driver
-// then stays loaded through the window's own use of it.
+// created. On X11 only, over the GUI's own display connection, so that the window finds the
+// driver's screen set up; elsewhere it does nothing.
 class GraphicsWarmUp {
 public:
     // Starts at once when the GUI runs on X11.
@@ -16,6 +18,18 @@ public:
     ~GraphicsWarmUp();
     GraphicsWarmUp(const GraphicsWarmUp &) = delete;
     GraphicsWarmUp &operator=(const GraphicsWarmUp &) = delete;
+
+    // Whether OpenGL will rasterise on the CPU. Known at once when the X server offers no direct
+    // rendering (no DRI3, no DRI2: Xvfb, VNC servers), where Mesa can only draw in software;
+    // otherwise the driver is asked, without making a context, once it is loaded. Empty when it
+    // cannot tell: not on X11, or a driver that does not answer the question (only Mesa's do).
+    std::optional<bool> drawsOnCpu();
+    // The renderer the driver names (as GL_RENDERER would), asked without making a context;
+    // waits for the driver to be loaded. Empty where the driver does not answer.
+    std::optional<QByteArray> renderer();
+    // Waits until the driver is loaded. Call before the first window is shown: OpenGL must not be
+    // set up on the display connection from two threads at once.
+    void finish();
 
 private:
     struct Work;

@@ -57,7 +57,7 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setOrganizationDomain(QString::fromUtf8(tonikey::build::bundleId));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tonikey::build::bundleId));
     tonikey::app::quitOnTerminationSignals();
-    auto warmUp = std::make_unique<tonikey::app::GraphicsWarmUp>();
+    tonikey::app::GraphicsWarmUp warmUp;
 
     QString error;
     QString dataDir = tonikey::host::dataDirectory(options.dataDir, &error);
@@ -109,15 +109,12 @@ int main(int argc, char *argv[]) {
         if (!runtime.storageWarning().isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(runtime.storageWarning()));
 
-        QQuickWindow *window = runtime.load(&error);
+        QQuickWindow *window = runtime.load(&error, &warmUp);
         if (!window) {
             std::fprintf(stderr, "Tonikey cannot run: %s\n", qPrintable(error));
             return 1;
         }
         instance->setWindow(window);
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window, [&warmUp] { warmUp.reset(); },
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
         // Following the window waits for its first frame: the check that its appearance starts
         // would set up the network and TLS while the frame is being drawn.
         QObject::connect(
@@ -130,6 +127,7 @@ int main(int argc, char *argv[]) {
             Qt::SingleShotConnection);
         if (options.exitAfterFirstFrame)
             quitAfterFirstFrame(window);
+        warmUp.finish();
         if (const auto failure = runtime.show())
             std::fprintf(stderr, "%s\n", qPrintable(*failure));
         // Usage reports, the ranking and the survey start with the window that shows them.

@@ -1,5 +1,7 @@
 #include "app/render_loop.h"
 
+#include "app/graphics_warmup.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -19,10 +21,9 @@ bool isSoftwareRenderer(const QByteArray &glRenderer) {
     return false;
 }
 
-QByteArray chooseRenderLoop() {
-    if (qEnvironmentVariableIsSet("QSG_RENDER_LOOP") ||
-        QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
-        return {};
+namespace {
+
+QByteArray probeRenderer() {
     // A context of its own on an offscreen surface: about what the platform's own threading
     // check costs, and the driver it loads stays loaded for the window.
     QOffscreenSurface surface;
@@ -34,8 +35,31 @@ QByteArray chooseRenderLoop() {
         reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
     QByteArray renderer(text ? text : "");
     context.doneCurrent();
-    if (isSoftwareRenderer(renderer))
+    return renderer;
+}
+
+} // namespace
+
+QByteArray chooseRenderLoop(GraphicsWarmUp *warmUp) {
+    if (qEnvironmentVariableIsSet("QSG_RENDER_LOOP") ||
+        QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) {
+        // The platform may make a context of its own at the first window: not while the warm-up
+        // sets OpenGL up on the same display.
+        if (warmUp)
+            warmUp->finish();
+        return {};
+    }
+    const std::optional<bool> drawsOnCpu = warmUp ? warmUp->drawsOnCpu() : std::nullopt;
+    const QByteArray renderer = drawsOnCpu ? QByteArray() : probeRenderer();
+    if (drawsOnCpu ? *drawsOnCpu : isSoftwareRenderer(renderer)) {
         qputenv("QSG_RENDER_LOOP", "basic");
+        // The X11 platform makes a throwaway context at the first window to see whether its
+        // driver may draw on a thread of its own: a question for choosing the loop, which is
+        // chosen. (Without this it would also meet the warm-up on the display.)
+        if (!qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"))
+            qputenv("QT_OPENGL_NO_SANITY_CHECK", "1");
+    }
+    // Otherwise the warm-up has finished: its answer was waited for.
     return renderer;
 }
 

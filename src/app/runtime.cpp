@@ -1,7 +1,9 @@
 #include "app/runtime.h"
 
+#include "app/graphics_warmup.h"
 #include "app/qt_fit_window.h"
 #include "app/render_loop.h"
+#include "app/texture_atlas.h"
 #include "app/title_bar.h"
 #include "host/file_commands.h"
 #include "host/locations.h"
@@ -71,9 +73,9 @@ QString Runtime::storageWarning() const {
                            : QStringLiteral("%1; nothing will be kept after this run").arg(error);
 }
 
-QQuickWindow *Runtime::load(QString *error) {
-    // The render loop is fixed when the first window is made.
-    static const bool loopChosen = (chooseRenderLoop(), true);
+QQuickWindow *Runtime::load(QString *error, GraphicsWarmUp *warmUp) {
+    // The render loop and the atlas are fixed when the first window is made.
+    static const bool loopChosen = (chooseRenderLoop(warmUp), capTextureAtlas(), true);
     (void)loopChosen;
     engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Tonikey/Main.qml")));
     window_ = engine_.rootObjects().isEmpty()

@@ -15,6 +15,8 @@ namespace tonikey::app {
 
 // One run of the interface over a data folder: the services, what the views are given, the QML
 // engine and the window. main() makes one; so do the tests that drive the real window.
+class GraphicsWarmUp;
+
 class Runtime {
 public:
     // An empty `dataDir` keeps nothing after the run; without `audio`, the default device is used.
@@ -23,8 +25,9 @@ public:
     explicit Runtime(state::OpenedStorage storage, audio::AudioClient *audio = nullptr);
     ~Runtime();
 
-    // Loads the window, hidden; null (and `error` set) when it cannot be created.
-    QQuickWindow *load(QString *error = nullptr);
+    // Loads the window, hidden; null (and `error` set) when it cannot be created. `warmUp`, when
+    // given, tells what the render loop is chosen for.
+    QQuickWindow *load(QString *error = nullptr, GraphicsWarmUp *warmUp = nullptr);
     // Fits the window to its screen, shows and focuses it; the fitting's failure line, if any.
     std::optional<QString> show();
 

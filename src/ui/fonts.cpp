@@ -6,11 +6,15 @@
 namespace tonikey::ui {
 
 void registerFonts() {
-    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    // No name filter: it matches through QRegularExpression, whose first match on a thread
+    // waits for the dynamic loader's lock, which the graphics driver loading beside holds for
+    // tens of milliseconds.
+    QDirIterator it(QStringLiteral(":/fonts"), QDir::Files, QDirIterator::Subdirectories);
     int loaded = 0;
     while (it.hasNext()) {
         const QString file = it.next();
+        if (!file.endsWith(QLatin1StringView(".ttf")))
+            continue;
         if (QFontDatabase::addApplicationFont(file) < 0)
             qWarning("Font %s could not be loaded", qPrintable(file));
         else

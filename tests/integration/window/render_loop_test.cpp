@@ -1,9 +1,13 @@
 // The render loop the windows get: the basic one (frames drawn on the interface thread) when
 // OpenGL rasterises on the CPU, as Mesa does under Xvfb, and whatever the user set otherwise.
+#include "app/graphics_warmup.h"
 #include "app/render_loop.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QThread>
 #include <atomic>
@@ -61,4 +65,22 @@ TEST(RenderLoop, TheWindowDrawsOnTheThreadTheChoiceGives) {
     ASSERT_NE(renderThread.load(), nullptr) << "no frame was rendered";
     const bool basic = !userChose || asked == "basic";
     EXPECT_EQ(renderThread.load() == QCoreApplication::instance()->thread(), basic);
+}
+
+// What the start-up learns of the renderer without a context of its own is what a context says.
+TEST(GraphicsWarmUp, KnowsTheRendererAContextWouldName) {
+    tonikey::app::GraphicsWarmUp warmUp;
+    // Xvfb offers no direct rendering: known without waiting for the driver.
+    EXPECT_EQ(warmUp.drawsOnCpu(), std::optional<bool>(true));
+    const std::optional<QByteArray> renderer = warmUp.renderer();
+
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    ASSERT_TRUE(context.create() && context.makeCurrent(&surface));
+    const auto *named =
+        reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(renderer, std::optional<QByteArray>(QByteArray(named)));
+    context.doneCurrent();
 }
