@@ -87,6 +87,7 @@ QQuickWindow *Runtime::load(QString *error, GraphicsWarmUp *warmUp) {
         return nullptr;
     }
     services_.installOn(window_);
+    hoverTrim_ = std::make_unique<HoverTrim>(*window_);
     useOverlayTitleBar(*window_);
     // What keying changes is drawn by a frame started at once. The platform holds a requested
     // frame back a few milliseconds to gather more changes; under a CPU rasteriser that wait
