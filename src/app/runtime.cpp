@@ -3,6 +3,7 @@
 #include "app/graphics_warmup.h"
 #include "app/qt_fit_window.h"
 #include "app/render_loop.h"
+#include "app/texture_atlas.h"
 #include "app/title_bar.h"
 #include "host/file_commands.h"
 #include "host/locations.h"
@@ -73,8 +74,8 @@ QString Runtime::storageWarning() const {
 }
 
 QQuickWindow *Runtime::load(QString *error, GraphicsWarmUp *warmUp) {
-    // The render loop is fixed when the first window is made.
-    static const bool loopChosen = (chooseRenderLoop(warmUp), true);
+    // The render loop and the atlas are fixed when the first window is made.
+    static const bool loopChosen = (chooseRenderLoop(warmUp), capTextureAtlas(), true);
     (void)loopChosen;
     engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Tonikey/Main.qml")));
     window_ = engine_.rootObjects().isEmpty()
