@@ -360,6 +360,34 @@ TEST_F(Views, LongTextMakesOnlyTheLinesOnThePaper) {
     EXPECT_LE(paperItems, 60);
     EXPECT_LE(countOfType(item, "LivreCharGlow"), 250);
 
+    // The caret keeps its place against the last line, also after the paper was made narrower
+    // and wider.
+    const auto caretByLastLine = [&] {
+        auto *caret = paper->findChild<QQuickItem *>(QStringLiteral("teleprinterCaret"));
+        QQuickItem *lastLine = nullptr;
+        for (QQuickItem *child : paper->property("contentItem").value<QQuickItem *>()->childItems())
+            if (child->property("index").toInt() == lines.rowCount() - 1 &&
+                child->property("lineHeight").isValid())
+                lastLine = child;
+        if (!caret || !lastLine)
+            return false;
+        const qreal lastLineY = lines.contentHeight() - lines.trailingHeight() - lastLine->height();
+        return caret->mapToScene({}).y() - lastLine->mapToScene({}).y() ==
+               lines.caret().y() - lastLineY;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(caretByLastLine, 5000));
+    for (const qreal width : {item->width() - 400, item->width()}) {
+        item->setWidth(width);
+        EXPECT_TRUE(QTest::qWaitFor(caretByLastLine, 5000)) << width;
+        EXPECT_EQ(paper->property("originY").toReal(), 0) << width;
+    }
+
+    // Nor when erasing takes the last line away.
+    for (const int before = lines.rowCount(); lines.rowCount() == before;)
+        vm->typeKey(Qt::Key_Backspace, 0, {});
+    EXPECT_TRUE(QTest::qWaitFor(caretByLastLine, 5000));
+    EXPECT_EQ(paper->property("originY").toReal(), 0);
+
     paper->setProperty("contentY", 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return made().contains(0); }, 5000));
     EXPECT_FALSE(made().contains(last));

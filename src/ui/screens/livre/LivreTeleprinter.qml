@@ -75,15 +75,17 @@ Rectangle {
                 }
                 function onTextChanged() { caret.restart() }
             }
-            // Laid out anew for another font, the list starts from its top; the text's end is
-            // what the learner was looking at.
+            // Laid out anew for another font or width, the paper shows the text's end, where the
+            // learner writes (a reset list starts from its top).
+            function showEnd() {
+                scrollToEnd.stop();
+                paper.forceLayout();
+                paper.contentY = paper.endY();
+            }
             Connections {
                 target: paper.lines
-                function onModelReset() {
-                    scrollToEnd.stop();
-                    paper.forceLayout();
-                    paper.contentY = paper.endY();
-                }
+                // After the list has taken the reset in, which puts it back at its top.
+                function onModelReset() { Qt.callLater(paper.showEnd) } // qmllint disable
             }
 
             delegate: Item {
@@ -131,7 +133,9 @@ Rectangle {
                 }
             }
 
+            // Both on the paper, scrolled with its lines.
             ThemedText {
+                parent: paper.contentItem
                 visible: panel.model.showPlaceholder
                 width: paper.width
                 text: panel.model.placeholder
@@ -142,6 +146,8 @@ Rectangle {
             }
 
             Rectangle {
+                objectName: "teleprinterCaret"
+                parent: paper.contentItem
                 visible: !panel.model.showPlaceholder
                 x: paper.lines.caret.x
                 y: paper.lines.caret.y

@@ -104,9 +104,17 @@ void TeleprinterModel::setWidth(qreal width) {
         return;
     width_ = width;
     emit widthChanged();
-    // The words stay; only where the lines break may change.
-    applyFrom(0, layOut(0), int(shown_.size()));
-    placeCaret();
+    // The words stay; where the lines break may change. When it does, one reset: a list view
+    // shifts lines it keeps when many rows go at once, and the paper would drift from its text.
+    const auto lines = layOut(0);
+    const bool same =
+        lines.size() == lines_.size() &&
+        std::equal(lines.begin(), lines.end(), lines_.begin(),
+                   [](const Line &a, const Line &b) { return a.firstWord == b.firstWord; });
+    if (same)
+        placeCaret();
+    else
+        rebuild(shown_);
 }
 
 void TeleprinterModel::setFont(const QFont &font) {
