@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 namespace tonikey::app {
@@ -88,6 +89,10 @@ QQuickWindow *Runtime::load(QString *error, GraphicsWarmUp *warmUp) {
     }
     services_.installOn(window_);
     useOverlayTitleBar(*window_);
+    // The window's content is clipped to the window, where it is cut off anyway: the scene graph
+    // then draws every batch with a scissor, and a material needs one pipeline (one GL program
+    // and its compiled variants) instead of one for the scroll areas' content and one for the rest.
+    window_->contentItem()->setClip(true);
     // What keying changes is drawn by a frame started at once. The platform holds a requested
     // frame back a few milliseconds to gather more changes; under a CPU rasteriser that wait
     // comes on top of a frame that already takes longer than a display refresh.
