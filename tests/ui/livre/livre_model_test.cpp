@@ -1,5 +1,6 @@
 #include "audio/text_player.h"
 #include "support/keying_rig.h"
+#include "teleprinter_support.h"
 #include "ui/screens/livre/livre_model.h"
 
 #include <QSignalSpy>
@@ -74,32 +75,19 @@ TEST_F(Livre, ErrorSignTakesBackTheLastCharacterOverAWordSpace) {
     EXPECT_EQ(model->characters(), 1);
 }
 
-// The characters of the teleprinter, word by word: "CQ|DE" for two words.
-QString shownWords(const TeleprinterModel &model) {
-    QStringList words;
-    for (int w = 0; w < model.rowCount(); ++w) {
-        const TeleprinterWord *word = model.word(w);
-        QString text;
-        for (int i = 0; i < word->rowCount(); ++i)
-            text += word->index(i).data(TeleprinterWord::CharRole).toString();
-        words << text;
-    }
-    return words.join(u'|');
-}
-
 TEST_F(Livre, WordsGroupEntriesAndMarkTheNewOne) {
     key(decoder(), C);
     model->typeText(QStringLiteral("q d"));
     key(decoder(), sixDots);
-    const TeleprinterModel &words = *model->teleprinter();
-    EXPECT_EQ(shownWords(words), "CQ|D*");
-    const auto role = [&](int w, int i, int r) { return words.word(w)->index(i).data(r); };
-    EXPECT_EQ(role(0, 0, TeleprinterWord::TooltipRole),
+    const TeleprinterModel &lines = *model->teleprinter();
+    EXPECT_EQ(test::shownLines(lines), "CQ D*");
+    const auto role = [&](int i, int r) { return lines.index(i, 0, lines.index(0, 0)).data(r); };
+    EXPECT_EQ(role(0, TeleprinterModel::TooltipRole),
               QStringLiteral("Manipulado: −·−·. Clique para ouvir."));
-    EXPECT_EQ(role(0, 1, TeleprinterWord::TooltipRole),
+    EXPECT_EQ(role(1, TeleprinterModel::TooltipRole),
               QStringLiteral("Digitado: −−·−. Clique para ouvir."));
-    EXPECT_TRUE(role(1, 1, TeleprinterWord::UnreadableRole).toBool());
-    EXPECT_EQ(role(1, 1, TeleprinterWord::EntryIndexRole), 4);
+    EXPECT_TRUE(role(3, TeleprinterModel::UnreadableRole).toBool());
+    EXPECT_EQ(role(3, TeleprinterModel::EntryIndexRole), 4);
     EXPECT_EQ(model->freshIndex(), 4);
     EXPECT_EQ(model->unreadable(), 1);
 
@@ -111,49 +99,53 @@ TEST_F(Livre, WordsGroupEntriesAndMarkTheNewOne) {
 
 // The view keeps every delegate it has: a change touches only the rows that changed.
 TEST_F(Livre, TeleprinterChangesOnlyTheRowsThatChanged) {
-    const TeleprinterModel &words = *model->teleprinter();
-    QSignalSpy wordsIn(&words, &QAbstractItemModel::rowsInserted);
-    QSignalSpy wordsOut(&words, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy resets(&words, &QAbstractItemModel::modelReset);
+    TeleprinterModel &lines = *model->teleprinter();
+    test::RowChanges changes(lines);
+    QFont font;
+    font.setPixelSize(30);
+    lines.setFont(font);
+    QSignalSpy resets(&lines, &QAbstractItemModel::modelReset);
     model->typeText(QStringLiteral("CQ"));
-    TeleprinterWord *first = words.word(0);
-    ASSERT_NE(first, nullptr);
-    QSignalSpy lettersIn(first, &QAbstractItemModel::rowsInserted);
-    QSignalSpy lettersOut(first, &QAbstractItemModel::rowsRemoved);
+    // Room for "CQD E" and the caret; "E5" in place of "E" does not fit.
+    const qreal cqd = test::wordWidth(font, {{"C", C}, {"Q", Q}, {"D", "-.."}});
+    const qreal e = test::wordWidth(font, {{"E", E}});
+    ASSERT_GT(test::wordWidth(font, {{"5", "....."}}) - TeleprinterModel::wordPadding,
+              TeleprinterModel::itemSpacing + TeleprinterModel::caretWidth);
+    lines.setWidth(cqd + TeleprinterModel::itemSpacing + e + TeleprinterModel::itemSpacing +
+                   TeleprinterModel::caretWidth);
+    ASSERT_EQ(test::shownLines(lines), "CQ");
 
+    const auto type = [&](const char *text) {
+        return [this, text] { model->typeText(QString::fromLatin1(text)); };
+    };
+    const auto errorSign = [&] { key(decoder(), eightDots); };
     const struct {
         const char *step;
         std::function<void()> act;
         const char *shown;
-        int wordsIn, wordsOut, lettersIn, lettersOut;
+        const char *rows; // as RowChanges writes them
     } steps[] = {
-        {"a letter joins the word", [&] { model->typeText(QStringLiteral("D")); }, "CQD", 0, 0, 1,
-         0},
-        {"a space adds no row", [&] { model->typeText(QStringLiteral(" ")); }, "CQD", 0, 0, 0, 0},
-        {"a new word", [&] { model->typeText(QStringLiteral("E")); }, "CQD|E", 1, 0, 0, 0},
-        {"the error sign takes the word back", [&] { key(decoder(), eightDots); }, "CQD", 0, 1, 0,
-         0},
-        {"and then a letter", [&] { key(decoder(), eightDots); }, "CQ", 0, 0, 0, 1},
-        {"typed erase", [&] { model->typeKey(Qt::Key_Backspace, 0, {}); }, "C", 0, 0, 0, 1},
+        {"a letter joins the word", type("D"), "CQD", "+0:2-2"},
+        {"a space adds no row", type(" "), "CQD", ""},
+        {"a new word on the line", type("E"), "CQD E", "+0:3-3"},
+        {"the word grows past the edge and moves to a line of its own", type("5"), "CQD|E5",
+         "-0:3-3 +line1-1"},
+        {"the error sign: the shorter word moves back up", errorSign, "CQD E", "+0:3-3 -line1-1"},
+        {"the error sign takes a word back", errorSign, "CQD", "-0:3-3"},
+        {"and then a letter", errorSign, "CQ", "-0:2-2"},
+        {"typed erase", [&] { model->typeKey(Qt::Key_Backspace, 0, {}); }, "C", "-0:1-1"},
     };
     for (const auto &step : steps) {
-        wordsIn.clear();
-        wordsOut.clear();
-        lettersIn.clear();
-        lettersOut.clear();
+        changes.clear();
         step.act();
-        EXPECT_EQ(shownWords(words), step.shown) << step.step;
-        EXPECT_EQ(wordsIn.size(), step.wordsIn) << step.step;
-        EXPECT_EQ(wordsOut.size(), step.wordsOut) << step.step;
-        EXPECT_EQ(lettersIn.size(), step.lettersIn) << step.step;
-        EXPECT_EQ(lettersOut.size(), step.lettersOut) << step.step;
-        EXPECT_EQ(words.word(0), first) << step.step << ": the first word was rebuilt";
+        EXPECT_EQ(test::shownLines(lines), step.shown) << step.step;
+        EXPECT_EQ(changes.text(), step.rows) << step.step;
     }
     EXPECT_EQ(resets.size(), 0);
 
     model->clear();
     EXPECT_EQ(resets.size(), 1);
-    EXPECT_EQ(words.rowCount(), 0);
+    EXPECT_EQ(lines.rowCount(), 0);
     EXPECT_TRUE(model->showPlaceholder());
 }
 

@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -292,6 +293,77 @@ TEST_F(Views, EmptyLivreScreen) {
     EXPECT_EQ(tapeRuns(image, sceneRect(tapes[0]), themeColour("amber"), themeColour("cyan")),
               QString());
     EXPECT_TRUE(itemsOfType(item, "LivreCharButton").isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+// Every item of one QML type below `root`, shown or not.
+int countOfType(QQuickItem *root, const char *type) {
+    int count = 0;
+    const QString prefix = QLatin1String(type) + QLatin1Char('_');
+    QList<QQuickItem *> pending = root->childItems();
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        const QString name = QLatin1String(item->metaObject()->className());
+        count += name == QLatin1String(type) || name.startsWith(prefix) ? 1 : 0;
+        pending << item->childItems();
+    }
+    return count;
+}
+
+// A long text costs the characters on the paper and a line or so around it, wherever it is
+// scrolled to, and the paper's extent is the laid-out text's.
+TEST_F(Views, LongTextMakesOnlyTheLinesOnThePaper) {
+    QQuickItem *item = show(QStringLiteral("screens/livre/LivreScreen.qml"), QSize(1440, 1000));
+    ASSERT_TRUE(item);
+    auto *vm = item->property("model").value<LivreModel *>();
+    ASSERT_TRUE(vm);
+    auto *paper = item->findChild<QQuickItem *>(QStringLiteral("teleprinterPaper"));
+    ASSERT_TRUE(paper);
+    for (int i = 0; i < 300; ++i)
+        vm->typeText(QStringLiteral("CQ DE "));
+    vm->typeText(QStringLiteral("K"));
+    const int last = vm->entryCount() - 1;
+    const auto made = [&] {
+        QSet<int> entries;
+        QList<QQuickItem *> pending = paper->childItems();
+        while (!pending.isEmpty()) {
+            QQuickItem *child = pending.takeLast();
+            if (QLatin1String(child->metaObject()->className())
+                    .startsWith(QLatin1String("LivreCharButton")))
+                entries << child->property("entryIndex").toInt();
+            pending << child->childItems();
+        }
+        return entries;
+    };
+    const TeleprinterModel &lines = *vm->teleprinter();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made().contains(last); }, 5000))
+        << "the paper scrolls to the end of the text";
+    const auto extent = [&] {
+        return paper->property("contentHeight").toReal() + paper->property("bottomMargin").toReal();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return extent() == lines.contentHeight() + 8; }, 5000))
+        << extent() << " " << lines.contentHeight() + 8;
+    // 1200 characters in all; the 460 px paper shows six or seven lines of about twenty.
+    EXPECT_GT(lines.rowCount(), 40);
+    EXPECT_LE(made().size(), 250);
+    EXPECT_EQ(countOfType(item, "LivreCharButton"), made().size());
+    // Nor an item for every word or line kept: the paper's own items, its characters aside.
+    int paperItems = 0;
+    for (QList<QQuickItem *> pending = paper->childItems(); !pending.isEmpty();) {
+        QQuickItem *child = pending.takeLast();
+        const QLatin1String name(child->metaObject()->className());
+        if (name.startsWith(QLatin1String("LivreChar")))
+            continue;
+        ++paperItems;
+        pending << child->childItems();
+    }
+    EXPECT_LE(paperItems, 60);
+    EXPECT_LE(countOfType(item, "LivreCharGlow"), 250);
+
+    paper->setProperty("contentY", 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made().contains(0); }, 5000));
+    EXPECT_FALSE(made().contains(last));
+    EXPECT_LE(made().size(), 250);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 

@@ -15,6 +15,12 @@ T.AbstractButton {
     property bool unreadable: false
     property string tooltip
     property bool fresh: false
+    // The teleprinter lays its lines out with this font.
+    property font letterFont: Qt.font({
+        family: Theme.monoFont,
+        pixelSize: 30,
+        weight: Font.DemiBold
+    })
 
     readonly property color ink: unreadable ? Theme.bad : typed ? Theme.cyanPale : Theme.warmWhite
     readonly property color glowColor: unreadable ? Theme.badGlow : Theme.tint(Theme.amber, 0.11)
@@ -43,9 +49,7 @@ T.AbstractButton {
             visible: !live.active
             ch: button.ch
             pattern: button.pattern
-            font.family: Theme.monoFont
-            font.pixelSize: 30
-            font.weight: Font.DemiBold
+            font: button.letterFont
             ink: button.ink
             glowColor: button.glowColor
             glowSpread: button.restingGlowSpread

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as C
+import QtQml.Models
 import Tonikey
 
 // The highlighted panel of the free keying screen: the teleprinter text and the typing field.
@@ -8,6 +10,12 @@ Rectangle {
     property LivreModel model
     property bool shortWindow: false
     property real minHeight: 220
+    // The characters' font, which the teleprinter's lines are laid out with.
+    readonly property font letterFont: Qt.font({
+        family: Theme.monoFont,
+        pixelSize: 30,
+        weight: Font.DemiBold
+    })
 
     implicitHeight: column.implicitHeight + 36
     radius: Theme.radius
@@ -20,14 +28,34 @@ Rectangle {
         anchors.margins: 18
         spacing: 14
 
-        Flickable {
+        ListView {
             id: paper
+            objectName: "teleprinterPaper"
+            readonly property TeleprinterModel lines: panel.model.teleprinter
             width: parent.width
-            height: Math.max(panel.minHeight, Math.min(460, contentHeight))
-            contentWidth: width
-            contentHeight: flow.implicitHeight + 8
+            // The paper's height follows the laid-out text at once, before the list lays out.
+            height: Math.max(panel.minHeight, Math.min(460, lines.contentHeight + 8))
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            spacing: lines.lineSpacing
+            // A line or so made past each edge, so that a line is ready before it scrolls in.
+            cacheBuffer: 140
+            currentIndex: -1
+            highlightFollowsCurrentItem: false
+            model: lines
+            // Below the last line: the caret when it wrapped onto a line of its own.
+            bottomMargin: lines.trailingHeight + 8
+
+            Binding {
+                target: paper.lines
+                property: "width"
+                value: paper.width
+            }
+            Binding {
+                target: paper.lines
+                property: "font"
+                value: panel.letterFont
+            }
 
             NumberAnimation {
                 id: scrollToEnd
@@ -36,13 +64,71 @@ Rectangle {
                 duration: 350
                 easing.type: Easing.OutCubic
             }
+            function endY(): real {
+                return paper.originY + Math.max(0, paper.lines.contentHeight + 8 - paper.height);
+            }
             Connections {
                 target: panel.model
                 function onEntryCountChanged() {
-                    scrollToEnd.to = Math.max(0, paper.contentHeight - paper.height);
+                    scrollToEnd.to = paper.endY();
                     scrollToEnd.restart();
                 }
                 function onTextChanged() { caret.restart() }
+            }
+            // Laid out anew for another font, the list starts from its top; the text's end is
+            // what the learner was looking at.
+            Connections {
+                target: paper.lines
+                function onModelReset() {
+                    scrollToEnd.stop();
+                    paper.forceLayout();
+                    paper.contentY = paper.endY();
+                }
+            }
+
+            delegate: Item {
+                id: line
+                required property int index
+                required property real lineHeight
+                readonly property var root: paper.lines.index(index, 0)
+                width: paper.width
+                height: lineHeight
+
+                // The glows first, beneath every character of the line: drawn one after
+                // another they are drawn together.
+                Repeater {
+                    model: DelegateModel {
+                        model: paper.lines
+                        rootIndex: line.root
+                        delegate: LivreCharGlow {
+                            required property int index
+                            x: button ? button.x : 0
+                            button: letterRepeater.count > index
+                                    ? letterRepeater.itemAt(index) as LivreCharButton
+                                    : null
+                        }
+                    }
+                }
+                Repeater {
+                    id: letterRepeater
+                    model: DelegateModel {
+                        model: paper.lines
+                        rootIndex: line.root
+                        delegate: LivreCharButton {
+                            required property int entryIndex
+                            required property real letterX
+                            required ch
+                            required pattern
+                            required typed
+                            required unreadable
+                            required tooltip
+                            x: letterX
+                            letterFont: panel.letterFont
+                            fresh: entryIndex === panel.model.freshIndex
+                            onClicked: panel.model.playEntry(entryIndex)
+                        }
+                    }
+                }
             }
 
             ThemedText {
@@ -55,88 +141,22 @@ Rectangle {
                 lineHeight: 1.4
             }
 
-            Flow {
-                id: flow
+            Rectangle {
                 visible: !panel.model.showPlaceholder
-                width: paper.width
-                spacing: 14
-                Repeater {
-                    model: panel.model.teleprinter
-                    // Only the words on the visible part of the paper, and a line or so around
-                    // it, have their characters made: a long text costs what a screenful does.
-                    // A word scrolled away keeps its size, so the layout does not move.
-                    delegate: Item {
-                        id: wordSlot
-                        required property TeleprinterWord letters
-                        // Past the paper's edges by more than a line, so that a word is made
-                        // before it scrolls in; by its top alone, which its own size cannot move.
-                        readonly property real margin: 140
-                        property size kept
-                        width: word.item ? (word.item as Item).implicitWidth : kept.width
-                        height: word.item ? (word.item as Item).implicitHeight : kept.height
-                        onWidthChanged: if (word.item) kept = Qt.size(width, height)
-                        onHeightChanged: if (word.item) kept = Qt.size(width, height)
-
-                        // The loaded row reaches this file's ids; the linter follows ids into a
-                        // component only when it is bound, and this Qt's Loader cannot build
-                        // bound components.
-                        Loader {
-                            id: word
-                            active: wordSlot.y >= paper.contentY - wordSlot.margin // qmllint disable unqualified
-                                    && wordSlot.y <= paper.contentY + paper.height + wordSlot.margin
-                            sourceComponent: Item {
-                                implicitWidth: characters.implicitWidth
-                                implicitHeight: characters.implicitHeight
-                                // The glows first, beneath every character of the word: drawn
-                                // one after another they are drawn together.
-                                Row {
-                                    Repeater {
-                                        model: letterRepeater.count
-                                        delegate: LivreCharGlow {
-                                            required property int index
-                                            button: letterRepeater.count > index // qmllint disable unqualified
-                                                    ? letterRepeater.itemAt(index) as LivreCharButton // qmllint disable unqualified
-                                                    : null
-                                        }
-                                    }
-                                }
-                                Row {
-                                    id: characters
-                                    // 14 px of Flow spacing plus this make the 30 px between words.
-                                    rightPadding: 16
-                                    Repeater {
-                                        id: letterRepeater
-                                        model: wordSlot.letters // qmllint disable unqualified
-                                        delegate: LivreCharButton {
-                                            required property int entryIndex
-                                            required ch
-                                            required pattern
-                                            required typed
-                                            required unreadable
-                                            required tooltip
-                                            fresh: entryIndex === panel.model.freshIndex // qmllint disable unqualified
-                                            onClicked: panel.model.playEntry(entryIndex) // qmllint disable unqualified
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                    }
-                }
-                Rectangle {
-                    width: 16
-                    height: 30
-                    color: Theme.amber
-                    radius: 2
-                    opacity: caret.lit ? 1 : 0
-                    // Blinks while the learner is at it, and stands still five seconds after the
-                    // text last changed, as desktop carets do.
-                    Blinker {
-                        id: caret
-                        running: panel.Window.active
-                        interval: 500
-                        blinks: 5
-                    }
+                x: paper.lines.caret.x
+                y: paper.lines.caret.y
+                width: paper.lines.caretSize.width
+                height: paper.lines.caretSize.height
+                color: Theme.amber
+                radius: 2
+                opacity: caret.lit ? 1 : 0
+                // Blinks while the learner is at it, and stands still five seconds after the
+                // text last changed, as desktop carets do.
+                Blinker {
+                    id: caret
+                    running: panel.Window.active
+                    interval: 500
+                    blinks: 5
                 }
             }
         }

@@ -74,11 +74,11 @@ void LivreModel::onEntry() {
 
 void LivreModel::onDecoderChanged() {
     // Elements only grow the pending pattern; the teleprinter rebuilds when the output changes.
-    if (decoder_->output() != shownOutput_) {
-        const auto grew = decoder_->output().size() > shownOutput_.size();
-        shownOutput_ = decoder_->output();
-        freshIndex_ = grew ? static_cast<int>(shownOutput_.size()) - 1 : -1;
-        teleprinter_->follow(shownOutput_);
+    if (const auto &output = decoder_->output(); output != teleprinter_->shown()) {
+        // Set before the teleprinter makes the new character, which pops in from the start.
+        freshIndex_ =
+            output.size() > teleprinter_->shown().size() ? static_cast<int>(output.size()) - 1 : -1;
+        teleprinter_->follow(output);
         emit freshIndexChanged();
     }
     emit textChanged();

@@ -145,7 +145,6 @@ private:
     bool typeBarFocused_ = false;
     int letterSerial_ = 0;
     int freshIndex_ = -1;
-    QList<audio::DecodedEntry> shownOutput_;
     QString lastLetterKey_;
 };
 

@@ -1,8 +1,19 @@
 #include "ui/screens/livre/teleprinter_model.h"
 
 #include "morse/morse.h"
+#include "ui/screens/livre/livre_char_picture.h"
+
+#include <algorithm>
 
 namespace tonikey::ui {
+
+namespace {
+
+// Keyed garbage can make many patterns of the unreadable sign; the sizes of real characters
+// are a few dozen.
+constexpr qsizetype sizeCacheLimit = 512;
+
+} // namespace
 
 QString shownCharacter(const QString &ch) {
     QString s = ch;
@@ -11,71 +22,243 @@ QString shownCharacter(const QString &ch) {
     return s;
 }
 
-int TeleprinterWord::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(letters_.size());
+TeleprinterModel::TeleprinterModel(QObject *parent) : QAbstractItemModel(parent) {}
+
+QModelIndex TeleprinterModel::index(int row, int column, const QModelIndex &parent) const {
+    if (column != 0 || row < 0)
+        return {};
+    if (!parent.isValid())
+        return row < int(lines_.size()) ? createIndex(row, 0, quintptr(0)) : QModelIndex();
+    if (parent.internalId() != 0 || parent.row() >= int(lines_.size()))
+        return {};
+    const int line = parent.row();
+    return row < int(lines_[line].letters.size()) ? createIndex(row, 0, quintptr(line + 1))
+                                                  : QModelIndex();
 }
 
-QVariant TeleprinterWord::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= letters_.size())
+QModelIndex TeleprinterModel::parent(const QModelIndex &child) const {
+    if (!child.isValid() || child.internalId() == 0)
         return {};
-    const Letter &l = letters_[index.row()];
+    return createIndex(int(child.internalId() - 1), 0, quintptr(0));
+}
+
+int TeleprinterModel::rowCount(const QModelIndex &parent) const {
+    if (!parent.isValid())
+        return int(lines_.size());
+    if (parent.internalId() != 0 || parent.row() >= int(lines_.size()))
+        return 0;
+    return int(lines_[parent.row()].letters.size());
+}
+
+int TeleprinterModel::columnCount(const QModelIndex &) const {
+    return 1;
+}
+
+QVariant TeleprinterModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (index.internalId() == 0) {
+        if (role != LineHeightRole || index.row() >= int(lines_.size()))
+            return {};
+        return lines_[index.row()].height;
+    }
+    const auto line = qsizetype(index.internalId() - 1);
+    if (line >= qsizetype(lines_.size()) || index.row() >= int(lines_[line].letters.size()))
+        return {};
+    const Letter &letter = lines_[line].letters[index.row()];
+    if (letter.entry >= shown_.size())
+        return {};
+    const audio::DecodedEntry &entry = shown_[letter.entry];
     switch (role) {
     case EntryIndexRole:
-        return l.entryIndex;
+        return letter.entry;
     case CharRole:
-        return l.ch;
+        return shownCharacter(entry.ch);
     case PatternRole:
-        return l.pattern;
+        return entry.pattern;
     case TypedRole:
-        return l.typed;
+        return entry.typed;
     case UnreadableRole:
-        return l.unreadable;
+        return entry.ch == unreadableMark;
     case TooltipRole:
-        return l.tooltip;
+        return QStringLiteral("%1: %2. Clique para ouvir.")
+            .arg(entry.typed ? QStringLiteral("Digitado") : QStringLiteral("Manipulado"),
+                 morse::displayPattern(entry.pattern));
+    case LetterXRole:
+        return qreal(letter.x);
     default:
         return {};
     }
 }
 
-QHash<int, QByteArray> TeleprinterWord::roleNames() const {
+QHash<int, QByteArray> TeleprinterModel::roleNames() const {
     return {{EntryIndexRole, "entryIndex"}, {CharRole, "ch"},
             {PatternRole, "pattern"},       {TypedRole, "typed"},
-            {UnreadableRole, "unreadable"}, {TooltipRole, "tooltip"}};
+            {UnreadableRole, "unreadable"}, {TooltipRole, "tooltip"},
+            {LetterXRole, "letterX"},       {LineHeightRole, "lineHeight"}};
 }
 
-void TeleprinterWord::append(Letter letter) {
-    const int row = int(letters_.size());
-    beginInsertRows({}, row, row);
-    letters_.append(std::move(letter));
-    endInsertRows();
-}
-
-void TeleprinterWord::truncate(int row) {
-    if (row >= letters_.size())
+void TeleprinterModel::setWidth(qreal width) {
+    width = std::max<qreal>(width, 0);
+    if (width == width_)
         return;
-    beginRemoveRows({}, row, int(letters_.size()) - 1);
-    letters_.resize(row);
-    endRemoveRows();
+    width_ = width;
+    emit widthChanged();
+    // The words stay; only where the lines break may change.
+    applyFrom(0, layOut(0), int(shown_.size()));
+    placeCaret();
 }
 
-TeleprinterModel::TeleprinterModel(QObject *parent) : QAbstractListModel(parent) {}
-
-int TeleprinterModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(words_.size());
+void TeleprinterModel::setFont(const QFont &font) {
+    if (font == font_)
+        return;
+    font_ = font;
+    sizes_.clear();
+    emit fontChanged();
+    rebuild(shown_);
 }
 
-QVariant TeleprinterModel::data(const QModelIndex &index, int role) const {
-    if (role != LettersRole || !index.isValid() || index.row() >= words_.size())
-        return {};
-    return QVariant::fromValue(words_[index.row()]);
+void TeleprinterModel::rebuild(const QList<audio::DecodedEntry> &output) {
+    beginResetModel();
+    shown_ = output;
+    words_.clear();
+    lines_.clear();
+    for (qsizetype i = 0; i < shown_.size(); ++i)
+        addEntry(int(i));
+    lines_ = layOut(0);
+    endResetModel();
+    placeCaret();
 }
 
-QHash<int, QByteArray> TeleprinterModel::roleNames() const {
-    return {{LettersRole, "letters"}};
+QSizeF TeleprinterModel::letterSize(const audio::DecodedEntry &entry) {
+    const QString key = entry.ch + u'\x1f' + entry.pattern;
+    if (const auto found = sizes_.constFind(key); found != sizes_.cend())
+        return *found;
+    if (sizes_.size() >= sizeCacheLimit)
+        sizes_.clear();
+    const QSizeF size =
+        LivreCharPicture::layoutFor(font_, shownCharacter(entry.ch), entry.pattern, 0).size;
+    sizes_.insert(key, size);
+    return size;
 }
 
-TeleprinterWord *TeleprinterModel::word(int row) const {
-    return row >= 0 && row < words_.size() ? words_[row] : nullptr;
+void TeleprinterModel::addEntry(int entry) {
+    const audio::DecodedEntry &e = shown_[entry];
+    if (e.isSpace())
+        return;
+    const QSizeF size = letterSize(e);
+    // A character continues the last word unless a word space came between them.
+    if (!words_.empty() && entry > 0 && !shown_[entry - 1].isSpace()) {
+        Word &word = words_.back();
+        ++word.letters;
+        word.width += size.width();
+        word.height = std::max(word.height, size.height());
+        return;
+    }
+    words_.push_back({entry, 1, size.width() + wordPadding, size.height()});
+}
+
+int TeleprinterModel::lineOfWord(int word) const {
+    const auto after = std::upper_bound(lines_.begin(), lines_.end(), word,
+                                        [](int w, const Line &line) { return w < line.firstWord; });
+    return after == lines_.begin() ? 0 : int(after - lines_.begin()) - 1;
+}
+
+std::vector<TeleprinterModel::Line> TeleprinterModel::layOut(int firstLine) {
+    std::vector<Line> lines;
+    const bool from = firstLine < int(lines_.size());
+    int w = from ? lines_[firstLine].firstWord : 0;
+    qreal y = from ? lines_[firstLine].y : 0;
+    qreal x = 0;
+    for (; w < int(words_.size()); ++w) {
+        const Word &word = words_[w];
+        // As a Flow wraps: an item that does not fit starts a new line, unless it is the first.
+        if (lines.empty() || (width_ > 0 && x != 0 && x + word.width > width_)) {
+            if (!lines.empty())
+                y += lines.back().height + itemSpacing;
+            lines.push_back({w, y, 0, {}});
+            x = 0;
+        }
+        Line &line = lines.back();
+        qreal letterX = x;
+        for (int e = word.firstEntry; e < word.firstEntry + word.letters; ++e) {
+            line.letters.push_back({e, float(letterX)});
+            letterX += letterSize(shown_[e]).width();
+        }
+        line.height = std::max(line.height, word.height);
+        x += word.width + itemSpacing;
+    }
+    return lines;
+}
+
+void TeleprinterModel::applyFrom(int firstLine, std::vector<Line> fresh, int firstChangedEntry) {
+    const int oldCount = int(lines_.size());
+    const int newCount = firstLine + int(fresh.size());
+    for (int i = firstLine; i < std::min(oldCount, newCount); ++i) {
+        Line &old = lines_[i];
+        Line &now = fresh[i - firstLine];
+        std::size_t keep = 0;
+        while (keep < old.letters.size() && keep < now.letters.size() &&
+               old.letters[keep] == now.letters[keep] &&
+               old.letters[keep].entry < firstChangedEntry)
+            ++keep;
+        const QModelIndex parent = index(i, 0);
+        if (keep < old.letters.size()) {
+            beginRemoveRows(parent, int(keep), int(old.letters.size()) - 1);
+            old.letters.resize(keep);
+            endRemoveRows();
+        }
+        if (keep < now.letters.size()) {
+            beginInsertRows(parent, int(keep), int(now.letters.size()) - 1);
+            old.letters = std::move(now.letters);
+            endInsertRows();
+        }
+        old.firstWord = now.firstWord;
+        old.y = now.y;
+        if (old.height != now.height) {
+            old.height = now.height;
+            emit dataChanged(parent, parent, {LineHeightRole});
+        }
+    }
+    if (newCount > oldCount) {
+        beginInsertRows({}, oldCount, newCount - 1);
+        for (int i = oldCount; i < newCount; ++i)
+            lines_.push_back(std::move(fresh[i - firstLine]));
+        endInsertRows();
+    } else if (newCount < oldCount) {
+        beginRemoveRows({}, newCount, oldCount - 1);
+        lines_.resize(newCount);
+        endRemoveRows();
+    }
+}
+
+void TeleprinterModel::placeCaret() {
+    QPointF caret;
+    bool wrapped = true;
+    if (!lines_.empty()) {
+        const Line &last = lines_.back();
+        qreal x = 0;
+        for (int w = last.firstWord; w < int(words_.size()); ++w)
+            x += words_[w].width + itemSpacing;
+        wrapped = width_ > 0 && x != 0 && x + caretWidth > width_;
+        caret = wrapped ? QPointF(0, last.y + last.height + itemSpacing) : QPointF(x, last.y);
+    }
+    caret_ = caret;
+    caretWrapped_ = wrapped;
+    emit geometryChanged();
+}
+
+qreal TeleprinterModel::trailingHeight() const {
+    if (lines_.empty())
+        return caretHeight;
+    if (caretWrapped_)
+        return itemSpacing + caretHeight;
+    return std::max<qreal>(0, caretHeight - lines_.back().height);
+}
+
+qreal TeleprinterModel::contentHeight() const {
+    const qreal lines = lines_.empty() ? 0 : lines_.back().y + lines_.back().height;
+    return lines + trailingHeight();
 }
 
 void TeleprinterModel::follow(const QList<audio::DecodedEntry> &output) {
@@ -85,70 +268,44 @@ void TeleprinterModel::follow(const QList<audio::DecodedEntry> &output) {
         ++common;
     if (common == shown_.size() && common == output.size())
         return;
-    if (common == 0 && !words_.empty()) {
+    if (common == 0 && !shown_.isEmpty()) {
         // Cleared, or changed from the start: one reset instead of a row per character.
-        beginResetModel();
-        for (TeleprinterWord *word : std::as_const(words_))
-            word->deleteLater(); // a delegate may still hold it until the reset is handled
-        words_.clear();
-        shown_.clear();
-        for (qsizetype i = 0; i < output.size(); ++i)
-            add(output[i], int(i), false);
-        endResetModel();
+        rebuild(output);
         return;
     }
-    dropFrom(int(common));
-    for (qsizetype i = common; i < output.size(); ++i)
-        add(output[i], int(i), true);
-}
-
-void TeleprinterModel::dropFrom(int entryIndex) {
-    while (!words_.empty()) {
-        TeleprinterWord *last = words_.back();
-        const auto &letters = last->letters();
-        qsizetype keep = letters.size();
-        while (keep > 0 && letters[keep - 1].entryIndex >= entryIndex)
-            --keep;
-        if (keep > 0) {
-            last->truncate(int(keep));
+    // The words holding entries past the shared part lose them; the first word that changed
+    // and every word after it are laid out again, from the line before it (a shorter word may
+    // move back up).
+    int firstChangedWord = int(words_.size());
+    while (!words_.empty() && words_.back().firstEntry + words_.back().letters > common) {
+        Word &word = words_.back();
+        if (word.firstEntry < common) {
+            word.letters = int(common) - word.firstEntry;
+            word.width = wordPadding;
+            word.height = 0;
+            for (int e = word.firstEntry; e < int(common); ++e) {
+                const QSizeF size = letterSize(shown_[e]);
+                word.width += size.width();
+                word.height = std::max(word.height, size.height());
+            }
+            firstChangedWord = int(words_.size()) - 1;
             break;
         }
-        const int row = int(words_.size()) - 1;
-        beginRemoveRows({}, row, row);
-        words_.removeLast();
-        endRemoveRows();
-        last->deleteLater();
+        words_.pop_back();
+        firstChangedWord = int(words_.size());
     }
-    shown_.resize(entryIndex);
-}
-
-void TeleprinterModel::add(const audio::DecodedEntry &entry, int entryIndex, bool notify) {
-    shown_.append(entry);
-    if (entry.isSpace())
-        return;
-    TeleprinterWord::Letter letter{
-        entryIndex,
-        shownCharacter(entry.ch),
-        entry.pattern,
-        entry.typed,
-        entry.ch == unreadableMark,
-        QStringLiteral("%1: %2. Clique para ouvir.")
-            .arg(entry.typed ? QStringLiteral("Digitado") : QStringLiteral("Manipulado"),
-                 morse::displayPattern(entry.pattern))};
-    // A character continues the last word unless a word space came between them.
-    if (!words_.empty() && entryIndex > 0 && !shown_[entryIndex - 1].isSpace()) {
-        words_.back()->append(std::move(letter));
-        return;
+    // Shared with the decoder's own list until it next changes.
+    shown_ = output;
+    for (qsizetype i = common; i < output.size(); ++i) {
+        const std::size_t before = words_.size();
+        addEntry(int(i));
+        if (!output[i].isSpace())
+            firstChangedWord = std::min(firstChangedWord,
+                                        int(words_.size() > before ? before : words_.size() - 1));
     }
-    // The new word holds its first letter before any view sees it.
-    auto *word = new TeleprinterWord(this);
-    word->append(std::move(letter));
-    const int row = int(words_.size());
-    if (notify)
-        beginInsertRows({}, row, row);
-    words_.append(word);
-    if (notify)
-        endInsertRows();
+    const int firstLine = firstChangedWord > 0 ? lineOfWord(firstChangedWord - 1) : 0;
+    applyFrom(firstLine, layOut(firstLine), int(common));
+    placeCaret();
 }
 
 } // namespace tonikey::ui
