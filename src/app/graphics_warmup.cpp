@@ -3,6 +3,8 @@
 #include "app/render_loop.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QPluginLoader>
 #include <thread>
 
 #if defined(TONIKEY_HAS_XCB)
@@ -39,6 +41,18 @@ bool withoutDirectRendering(xcb_connection_t *connection) {
     }
     return answered && !present;
 }
+
+// The QML modules the first window imports that come as plugins (a library opened when the
+// import is met). The engine's loader thread would open them while the driver is being loaded,
+// and wait the whole load for the dynamic loader's lock; opened here first, they are found open.
+void preloadWindowPlugins() {
+    const QString imports = QLibraryInfo::path(QLibraryInfo::QmlImportsPath);
+    for (const char *plugin : {"/QtQml/WorkerScript/libworkerscriptplugin.so",
+                               "/QtQuick/Templates/libqtquicktemplates2plugin.so"}) {
+        QPluginLoader loader(imports + QLatin1StringView(plugin));
+        loader.load(); // not there (Qt laid out otherwise): the engine finds its own
+    }
+}
 #endif
 
 } // namespace
@@ -70,6 +84,7 @@ GraphicsWarmUp::GraphicsWarmUp() {
     const int screen = defaultScreen(display);
     work_->thread =
         std::thread([work = work_.get(), display, screen, queryExtensions, queryRenderer] {
+            preloadWindowPlugins();
             // The first question the screen's GLX vendor answers opens its driver and sets up its
             // screen on this display. Xlib is thread-safe by default since 1.8.
             const QByteArray extensions = queryExtensions(display, screen);

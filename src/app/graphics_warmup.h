@@ -10,7 +10,8 @@ namespace tonikey::app {
 // driver (mapping and relocating it and the compiler it brings) is the longest single step
 // before the first frame, and the window would otherwise do it on the GUI thread when it is
 // created. On X11 only, over the GUI's own display connection, so that the window finds the
-// driver's screen set up; elsewhere it does nothing.
+// driver's screen set up; elsewhere it does nothing. The QML plugins the window imports are
+// opened first: the driver holds the dynamic loader's lock while it loads.
 class GraphicsWarmUp {
 public:
     // Starts at once when the GUI runs on X11.

@@ -14,7 +14,12 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <tonikey/buildconfig.h>
+
+#if defined(TONIKEY_HAS_DBUS)
+#include <QDBusConnection>
+#endif
 
 Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 
@@ -58,6 +63,12 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tonikey::build::bundleId));
     tonikey::app::quitOnTerminationSignals();
     tonikey::app::GraphicsWarmUp warmUp;
+#if defined(TONIKEY_HAS_DBUS)
+    // Accessibility asks for the session bus when the first item is laid out, and waits for the
+    // connection (without a bus, for the failed try to start one). Asked here first, beside the
+    // start-up; the answer is kept for it.
+    std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
+#endif
 
     QString error;
     QString dataDir = tonikey::host::dataDirectory(options.dataDir, &error);

@@ -88,6 +88,7 @@ QQuickWindow *Runtime::load(QString *error, GraphicsWarmUp *warmUp) {
         return nullptr;
     }
     services_.installOn(window_);
+    hoverTrim_ = std::make_unique<HoverTrim>(*window_);
     useOverlayTitleBar(*window_);
     // The window's content is clipped to the window, where it is cut off anyway: the scene graph
     // then draws every batch with a scissor, and a material needs one pipeline (one GL program

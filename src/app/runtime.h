@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_services.h"
+#include "app/hover_trim.h"
 #include "services/online_services.h"
 #include "ui/keyed/keying_services.h"
 #include "ui/shell/app_session.h"
@@ -52,6 +53,7 @@ private:
     QQmlApplicationEngine engine_;
     QQuickWindow *window_ = nullptr;
     base::Subscription keyedFrames_;
+    std::unique_ptr<HoverTrim> hoverTrim_;
 };
 
 } // namespace tonikey::app
