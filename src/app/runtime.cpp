@@ -14,16 +14,40 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 namespace tonikey::app {
+
+namespace {
+
+const QString windowFile = QStringLiteral("qrc:/qt/qml/Tonikey/Main.qml");
+// What the window loads at once for a learner past the welcome.
+const QString layoutFile = QStringLiteral("qrc:/qt/qml/Tonikey/shell/NormalLayout.qml");
+
+// Starts loading a file (and every file it uses) on the engine's loader thread; the window's
+// own load then finds it done or under way instead of waiting for all of it.
+std::unique_ptr<QQmlComponent> preload(QQmlEngine &engine, const QString &file) {
+    return std::make_unique<QQmlComponent>(&engine, QUrl(file), QQmlComponent::Asynchronous);
+}
+
+std::unique_ptr<QQmlApplicationEngine>
+preparedEngine(std::vector<std::unique_ptr<QQmlComponent>> &preloads) {
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    ui::prepareEngine(*engine);
+    preloads.push_back(preload(*engine, windowFile));
+    return engine;
+}
+
+} // namespace
 
 Runtime::Runtime(const QString &dataDir, audio::AudioClient *audio)
     : Runtime(openLearnerStorage(dataDir.isEmpty() ? QString() : host::storageFile(dataDir)),
               audio) {}
 
 Runtime::Runtime(state::OpenedStorage storage, audio::AudioClient *audio)
-    : services_(std::move(storage), audio),
+    : engine_(preparedEngine(preloads_)), services_(std::move(storage), audio),
       keying_(&services_.audio(), &services_.timeline(), &services_.learner().settings()),
       session_(services_.learner(), &services_.paddles(), &services_.timeline()),
       online_({services_.learner().settings(), services_.learner().progress(), session_.examStore(),
@@ -41,18 +65,22 @@ Runtime::Runtime(state::OpenedStorage storage, audio::AudioClient *audio)
     QObject::connect(&services_, &AppServices::sessionReset, &session_, &ui::AppSession::reload);
     QObject::connect(&services_, &AppServices::sessionReset, &online_,
                      [this] { online_.ranking().cache().reload(); });
-    ui::prepareEngine(engine_);
+    if (services_.learner().settings().value().onboarded)
+        preloads_.push_back(preload(*engine_, layoutFile));
 }
 
 Runtime::~Runtime() {
     // The views go before the services they read.
-    const auto roots = engine_.rootObjects();
+    const auto roots = engine_->rootObjects();
     for (QObject *root : roots)
         delete root;
     ui::OnlineSession::provide(nullptr);
     ui::AppSession::provide(nullptr);
     ui::KeyingServices::provide(nullptr);
     ui::HostLinks::provide({});
+    // Made first, but gone before the services, as the views are.
+    preloads_.clear();
+    engine_.reset();
 }
 
 void Runtime::startOnlineServices() {
@@ -77,10 +105,10 @@ QQuickWindow *Runtime::load(QString *error, GraphicsWarmUp *warmUp) {
     // The render loop and the atlas are fixed when the first window is made.
     static const bool loopChosen = (chooseRenderLoop(warmUp), capTextureAtlas(), true);
     (void)loopChosen;
-    engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Tonikey/Main.qml")));
-    window_ = engine_.rootObjects().isEmpty()
+    engine_->load(QUrl(windowFile));
+    window_ = engine_->rootObjects().isEmpty()
                   ? nullptr
-                  : qobject_cast<QQuickWindow *>(engine_.rootObjects().constFirst());
+                  : qobject_cast<QQuickWindow *>(engine_->rootObjects().constFirst());
     if (!window_) {
         if (error)
             *error = QStringLiteral("the main window could not be created");
@@ -89,6 +117,10 @@ QQuickWindow *Runtime::load(QString *error, GraphicsWarmUp *warmUp) {
     services_.installOn(window_);
     hoverTrim_ = std::make_unique<HoverTrim>(*window_);
     useOverlayTitleBar(*window_);
+    // The window's content is clipped to the window, where it is cut off anyway: the scene graph
+    // then draws every batch with a scissor, and a material needs one pipeline (one GL program
+    // and its compiled variants) instead of one for the scroll areas' content and one for the rest.
+    window_->contentItem()->setClip(true);
     // What keying changes is drawn by a frame started at once. The platform holds a requested
     // frame back a few milliseconds to gather more changes; under a CPU rasteriser that wait
     // comes on top of a frame that already takes longer than a display refresh.

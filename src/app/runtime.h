@@ -9,6 +9,9 @@
 #include <QQmlApplicationEngine>
 #include <QString>
 #include <memory>
+#include <vector>
+
+class QQmlComponent;
 
 class QQuickWindow;
 
@@ -40,17 +43,19 @@ public:
     // shows (tools and tests that only look at screens do not).
     void startOnlineServices();
     QQuickWindow *window() const { return window_; }
-    QQmlEngine &engine() { return engine_; }
+    QQmlEngine &engine() { return *engine_; }
     // Why nothing will be kept after this run, or empty.
     QString storageWarning() const;
 
 private:
+    // Made first: the window's files load on the engine's own thread while the services are made.
+    std::vector<std::unique_ptr<QQmlComponent>> preloads_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
     AppServices services_;
     ui::KeyingServices keying_;
     ui::AppSession session_;
     state::MemoryStorage sessionArea_; // what lasts one run only: the administrator key
     services::OnlineServices online_;
-    QQmlApplicationEngine engine_;
     QQuickWindow *window_ = nullptr;
     base::Subscription keyedFrames_;
     std::unique_ptr<HoverTrim> hoverTrim_;

@@ -6,8 +6,11 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace tonikey::ui {
 namespace {
@@ -282,6 +285,48 @@ TEST(MorseRainTest, InputResumesWithoutAJumpAndLosingTheFocusStopsAtOnce) {
     EXPECT_TRUE(motion.moving(60.0));
     motion.advance(60.0 + e);
     EXPECT_NEAR(motion.position(), stopped + e / 2, 1e-9);
+}
+
+TEST(MorseRainTest, AMoveToWhereThePointerAlreadyIsIsNoInput) {
+    // Made one at a time, as the window receives them: events of one device share its point.
+    enum class Kind { Move, Click, Key, Wheel, Hover };
+    struct Case {
+        Kind kind;
+        QPointF at;
+        bool counts;
+    };
+    const QPointF a(100, 80), b(101, 80);
+    const Case cases[] = {{Kind::Move, a, true}, {Kind::Move, a, false}, {Kind::Move, a, false},
+                          {Kind::Move, b, true}, {Kind::Click, b, true}, {Kind::Move, b, false},
+                          {Kind::Key, b, true},  {Kind::Wheel, b, true}, {Kind::Hover, a, false},
+                          {Kind::Move, a, true}};
+    RainInput input;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QPointF at = cases[i].at;
+        std::unique_ptr<QEvent> event;
+        switch (cases[i].kind) {
+        case Kind::Move:
+            event = std::make_unique<QMouseEvent>(QEvent::MouseMove, at, at, at, Qt::NoButton,
+                                                  Qt::NoButton, Qt::NoModifier);
+            break;
+        case Kind::Click:
+            event = std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, at, at, at,
+                                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            break;
+        case Kind::Key:
+            event = std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier,
+                                                QStringLiteral("a"));
+            break;
+        case Kind::Wheel:
+            event = std::make_unique<QWheelEvent>(at, at, QPoint(), QPoint(0, 120), Qt::NoButton,
+                                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+            break;
+        case Kind::Hover:
+            event = std::make_unique<QEvent>(QEvent::HoverMove);
+            break;
+        }
+        EXPECT_EQ(input.counts(*event), cases[i].counts) << "event " << i;
+    }
 }
 
 } // namespace

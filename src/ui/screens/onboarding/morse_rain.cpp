@@ -2,6 +2,8 @@
 
 #include "morse/morse.h"
 
+#include <QCursor>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QRadialGradient>
@@ -176,18 +178,28 @@ void MorseRain::setRunning(bool running) {
     update();
 }
 
-bool MorseRain::eventFilter(QObject *watched, QEvent *event) {
-    switch (event->type()) {
+bool RainInput::counts(const QEvent &event) {
+    switch (event.type()) {
+    case QEvent::MouseMove: {
+        const QPointF at = static_cast<const QMouseEvent &>(event).globalPosition();
+        if (pointer_ == at)
+            return false;
+        pointer_ = at;
+        return true;
+    }
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
     case QEvent::Wheel:
     case QEvent::TouchBegin:
-        nudge();
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+bool MorseRain::eventFilter(QObject *watched, QEvent *event) {
+    if (input_.counts(*event))
+        nudge();
     return QQuickItem::eventFilter(watched, event);
 }
 
@@ -196,8 +208,10 @@ void MorseRain::itemChange(ItemChange change, const ItemChangeData &data) {
         if (filtered_)
             filtered_->removeEventFilter(this);
         filtered_ = data.window;
-        if (filtered_)
+        if (filtered_) {
+            input_.pointerAt(QCursor::pos(filtered_->screen()));
             filtered_->installEventFilter(this);
+        }
     }
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
         update();

@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 #include <array>
+#include <optional>
 
 namespace tonikey::ui {
 
@@ -36,6 +37,18 @@ private:
     double speed_ = 0;
     double lastInput_ = 0;
     bool halted_ = true;
+};
+
+// Which of the window's events show the learner at it. A mouse move to where the pointer already
+// is, which the window is sent now and then while it draws, is no sign of anyone.
+class RainInput {
+public:
+    // Where the pointer is when the rain starts watching: it may rest over the window already.
+    void pointerAt(QPointF at) { pointer_ = at; }
+    bool counts(const QEvent &event);
+
+private:
+    std::optional<QPointF> pointer_;
 };
 
 // The welcome screen's background: eight lines of Morse drifting from right to left. Each line
@@ -83,6 +96,7 @@ private:
 
     QElapsedTimer clock_;
     RainMotion motion_;
+    RainInput input_;
     QPointer<QQuickWindow> filtered_;
     bool running_ = true;
     qreal textureScale_ = 0;
