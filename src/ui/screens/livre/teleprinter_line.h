@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/screens/livre/teleprinter_model.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPointer>
@@ -15,8 +17,6 @@ class QVariantAnimation;
 
 namespace tonikey::ui {
 
-class TeleprinterModel;
-
 // One line of the teleprinter as a single item: its characters drawn as their pictures
 // (LivreCharPicture), with the character just made popping in — a little larger and higher, its
 // ink easing from white, its glow wider while it is the newest — for 400 ms. A click on a
@@ -25,7 +25,7 @@ class TeleprinterModel;
 class TeleprinterLine : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(TeleprinterModel *lines READ lines WRITE setLines NOTIFY linesChanged)
+    Q_PROPERTY(tonikey::ui::TeleprinterModel *lines READ lines WRITE setLines NOTIFY linesChanged)
     // Which of the lines' rows this is.
     Q_PROPERTY(int row READ row WRITE setRow NOTIFY rowChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY lookChanged)
