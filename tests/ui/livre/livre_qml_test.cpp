@@ -361,6 +361,17 @@ TEST_F(Views, TeleprinterCharactersPopInAndAnswerThePointer) {
     EXPECT_TRUE(line->hoveredTip().startsWith(QLatin1String("Digitado: ")))
         << line->hoveredTip().toStdString();
     EXPECT_TRUE(line->hoveredTip().endsWith(QLatin1String("Clique para ouvir.")));
+    // The tool tip that opens after its delay says so too.
+    const auto openTip = [&] {
+        QList<QObject *> all = window.findChildren<QObject *>();
+        all << engine.findChildren<QObject *>();
+        for (QObject *o : std::as_const(all))
+            if (o->inherits("QQuickToolTip") && o->property("visible").toBool())
+                return o->property("text").toString();
+        return QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openTip() == line->hoveredTip(); }, 3000))
+        << openTip().toStdString();
 
     QSignalSpy clicked(line, &TeleprinterLine::letterClicked);
     QTest::mouseClick(&window, Qt::LeftButton, {}, middleOf(1));

@@ -114,15 +114,28 @@ Rectangle {
                     panel.model.playEntry(entry);
                 }
 
-                // Where the tool tip of the character under the pointer opens.
+                // Where the tool tip of the character under the pointer opens: named anew for
+                // each character and opened after the delay, as a button's own would be (its
+                // text is given before it opens; a tip opening on its delay keeps the text it had).
                 Item {
+                    id: tip
+                    property int entry: -1
                     x: line.hoveredRect.x
                     y: line.hoveredRect.y
                     width: line.hoveredRect.width
                     height: line.hoveredRect.height
-                    C.ToolTip.visible: line.hoveredEntry >= 0
                     C.ToolTip.delay: 300
-                    C.ToolTip.text: line.hoveredTip
+                    Connections {
+                        target: line
+                        function onHoverChanged() {
+                            if (line.hoveredEntry === tip.entry)
+                                return;
+                            tip.entry = line.hoveredEntry;
+                            tip.C.ToolTip.visible = false;
+                            tip.C.ToolTip.text = line.hoveredTip;
+                            tip.C.ToolTip.visible = tip.entry >= 0;
+                        }
+                    }
                 }
             }
 
