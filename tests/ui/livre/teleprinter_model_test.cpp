@@ -110,7 +110,8 @@ TEST(TeleprinterLayout, EmptyPaperHoldsTheCaretAlone) {
 }
 
 // Keyed a character at a time, with erasures and error signs along the way, the lines are those
-// of the same text laid out at once, and every step is a consistent change of the model.
+// of the same text laid out at once, and every step is a consistent change of the model. The
+// character each step made is the fresh one, which pops in; an erasure or a new width makes none.
 TEST(TeleprinterLayout, FollowingStepByStepEndsAsLayingOutAtOnce) {
     const QString text = QStringLiteral("CQ CQ CQ DE CE ECCE C CCCC EEEE CE E C");
     TeleprinterModel stepped;
@@ -137,22 +138,29 @@ TEST(TeleprinterLayout, FollowingStepByStepEndsAsLayingOutAtOnce) {
         }
     };
     const auto all = entriesOf(text);
+    const auto fresh = [&] { return output.last().isSpace() ? -1 : int(output.size()) - 1; };
     for (int i = 0; i < all.size(); ++i) {
         output.append(all[i]);
         stepped.follow(output);
         compare(i);
+        ASSERT_EQ(stepped.freshEntry(), fresh()) << "step " << i;
         // Every fifth character is taken back and keyed again; every seventh, a different one.
         if (i % 5 == 4 && !all[i].isSpace()) {
             output.removeLast();
             stepped.follow(output);
             compare(i);
+            ASSERT_EQ(stepped.freshEntry(), -1) << "step " << i;
             output.append(i % 7 == 6 ? entriesOf(QStringLiteral("C"))[0] : all[i]);
             stepped.follow(output);
             compare(i);
+            ASSERT_EQ(stepped.freshEntry(), fresh()) << "step " << i;
         }
     }
     EXPECT_GT(stepped.rowCount(), 3) << "the text should span several lines";
     EXPECT_EQ(resets.size(), 0);
+    stepped.setWidth(500);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(stepped.freshEntry(), -1) << "a new width lays the text out anew; nothing is made";
 }
 
 } // namespace
