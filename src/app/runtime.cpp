@@ -3,6 +3,7 @@
 #include "app/graphics_warmup.h"
 #include "app/qt_fit_window.h"
 #include "app/render_loop.h"
+#include "app/surface_buffers.h"
 #include "app/texture_atlas.h"
 #include "app/title_bar.h"
 #include "host/file_commands.h"
@@ -102,8 +103,9 @@ QString Runtime::storageWarning() const {
 }
 
 QQuickWindow *Runtime::load(QString *error, GraphicsWarmUp *warmUp) {
-    // The render loop and the atlas are fixed when the first window is made.
-    static const bool loopChosen = (chooseRenderLoop(warmUp), capTextureAtlas(), true);
+    // The render loop, the atlas and the window's buffers are fixed when the first window is made.
+    static const bool loopChosen =
+        (chooseRenderLoop(warmUp), capTextureAtlas(), leaveOutDepthAndStencil(), true);
     (void)loopChosen;
     engine_->load(QUrl(windowFile));
     window_ = engine_->rootObjects().isEmpty()

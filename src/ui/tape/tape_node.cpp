@@ -1,14 +1,17 @@
 #include "ui/tape/tape_node.h"
 
+#include "ui/tape/tape_shape.h"
+
 #include <QQuickWindow>
 #include <QSGClipNode>
 #include <QSGGeometry>
 #include <QSGImageNode>
 #include <QSGOpacityNode>
+#include <QSGRendererInterface>
 #include <QSGTexture>
+#include <QSGTextureMaterial>
 #include <QSGTransformNode>
 #include <cmath>
-#include <numbers>
 
 namespace tonikey::ui {
 
@@ -38,12 +41,20 @@ SpritePiece snapped(const SpritePiece &piece, qreal dpr) {
 } // namespace
 
 TapeNode::TapeNode(QQuickWindow *window)
-    : window_(window), under_(makeImageNode(window)), over_(new QSGTransformNode),
-      clip_(new QSGClipNode), bars_(new QSGTransformNode), letters_(new QSGTransformNode) {
+    : window_(window),
+      cut_(window->rendererInterface()->graphicsApi() != QSGRendererInterface::Software),
+      under_(makeImageNode(window)), over_(new QSGTransformNode), bars_(new QSGTransformNode),
+      letters_(new QSGTransformNode) {
     appendChildNode(under_);
-    appendChildNode(clip_);
-    clip_->appendChildNode(bars_);
-    clip_->appendChildNode(letters_);
+    QSGNode *shaped = this;
+    if (!cut_) {
+        clip_ = new QSGClipNode;
+        clip_->setIsRectangular(true);
+        appendChildNode(clip_);
+        shaped = clip_;
+    }
+    shaped->appendChildNode(bars_);
+    shaped->appendChildNode(letters_);
     appendChildNode(over_);
 }
 
@@ -68,65 +79,77 @@ void TapeNode::dropTexture(qint64 key) {
     delete textures_.take(key);
 }
 
-// A rounded box is one vertical slab per step across its corners: a triangle strip, which every
-// renderer can stencil.
-void TapeNode::updateClip(QSizeF size) {
-    if (size == clipSize_)
+void TapeNode::updateShape(QSizeF size) {
+    if (size == shapeSize_)
         return;
-    clipSize_ = size;
-    const double w = size.width();
-    const double h = size.height();
-    const double r = std::min({tapeCornerRadius, w / 2, h / 2});
-    auto *geometry =
-        new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 4 * (cornerSteps + 1));
-    geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
-    QSGGeometry::Point2D *v = geometry->vertexDataAsPoint2D();
-    int i = 0;
-    const auto slab = [&](double x, double inset) {
-        v[i++].set(static_cast<float>(x), static_cast<float>(inset));
-        v[i++].set(static_cast<float>(x), static_cast<float>(h - inset));
-    };
-    for (int k = 0; k <= cornerSteps; ++k) {
-        const double a = std::numbers::pi / 2 * k / cornerSteps;
-        slab(r - r * std::cos(a), r - r * std::sin(a));
+    shapeSize_ = size;
+    outline_ = roundedBoxOutline(size, tapeCornerRadius, cornerSteps);
+    if (clip_) {
+        clip_->setClipRect(QRectF(QPointF(0, 0), size));
+        clip_->markDirty(QSGNode::DirtyGeometry);
     }
-    for (int k = 0; k <= cornerSteps; ++k) {
-        const double a = std::numbers::pi / 2 * k / cornerSteps;
-        slab(w - r + r * std::sin(a), r - r * std::cos(a));
-    }
-    clip_->setGeometry(geometry);
-    clip_->setFlag(QSGNode::OwnsGeometry);
-    clip_->setIsRectangular(false);
-    // The software renderer clips to this rectangle only.
-    clip_->setClipRect(QRectF(QPointF(0, 0), size));
-    clip_->markDirty(QSGNode::DirtyGeometry);
 }
 
 // The software renderer reads a node's texture as soon as it joins the tree, so new nodes get
 // theirs first.
-QSGImageNode *TapeNode::barNode(std::size_t index, QSGTexture *texture) {
-    if (index < barNodes_.size()) {
-        QSGImageNode *node = barNodes_[index];
-        if (node->texture() != texture)
-            node->setTexture(texture);
+QSGGeometryNode *TapeNode::makePiece(QSGTexture *texture) {
+    if (!cut_) {
+        QSGImageNode *node = makeImageNode(window_);
+        node->setTexture(texture);
         return node;
     }
-    QSGImageNode *node = makeImageNode(window_);
-    node->setTexture(texture);
-    bars_->appendChildNode(node);
-    barNodes_.push_back(node);
+    auto *node = new QSGGeometryNode;
+    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
+    node->setGeometry(geometry);
+    auto *material = new QSGTextureMaterial;
+    material->setTexture(texture);
+    material->setFiltering(QSGTexture::Linear);
+    node->setMaterial(material);
+    node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
     return node;
 }
 
+// `source` is in the texture's pixels, as for an image node.
+void TapeNode::setPiece(QSGGeometryNode *node, QSGTexture *texture, const QRectF &target,
+                        const QRectF &source) {
+    if (!cut_) {
+        auto *image = static_cast<QSGImageNode *>(node);
+        if (image->texture() != texture)
+            image->setTexture(texture);
+        image->setRect(target);
+        image->setSourceRect(source);
+        return;
+    }
+    auto *material = static_cast<QSGTextureMaterial *>(node->material());
+    if (material->texture() != texture) {
+        material->setTexture(texture);
+        node->markDirty(QSGNode::DirtyMaterial);
+    }
+    const std::vector<CutVertex> cut =
+        cutToOutline(outline_, target, texture->convertToNormalizedSourceRect(source));
+    QSGGeometry *geometry = node->geometry();
+    if (geometry->vertexCount() != static_cast<int>(cut.size()))
+        geometry->allocate(static_cast<int>(cut.size()));
+    QSGGeometry::TexturedPoint2D *v = geometry->vertexDataAsTexturedPoint2D();
+    for (const CutVertex &c : cut)
+        (v++)->set(static_cast<float>(c.position.x()), static_cast<float>(c.position.y()),
+                   static_cast<float>(c.texCoord.x()), static_cast<float>(c.texCoord.y()));
+    node->markDirty(QSGNode::DirtyGeometry);
+}
+
 void TapeNode::placeBar(std::size_t &used, QSGTexture *texture, const SpritePiece &piece) {
-    QSGImageNode *node = barNode(used++, texture);
-    node->setRect(piece.target);
-    node->setSourceRect(piece.source);
+    if (used == barNodes_.size()) {
+        QSGGeometryNode *node = makePiece(texture);
+        bars_->appendChildNode(node);
+        barNodes_.push_back(node);
+    }
+    setPiece(barNodes_[used++], texture, piece.target, piece.source);
 }
 
 void TapeNode::trimBars(std::size_t used) {
     while (barNodes_.size() > used) {
-        QSGImageNode *node = barNodes_.back();
+        QSGGeometryNode *node = barNodes_.back();
         barNodes_.pop_back();
         bars_->removeChildNode(node);
         delete node;
@@ -174,7 +197,7 @@ void TapeNode::update(TapeSprites &sprites, const TapeLayout &layout, QSizeF siz
         overKey_ = frame.over.cacheKey();
     }
     under_->setRect(box);
-    updateClip(size);
+    updateShape(size);
 
     std::size_t used = 0;
     for (const TapeBar &bar : layout.bars) {
@@ -204,17 +227,11 @@ void TapeNode::update(TapeSprites &sprites, const TapeLayout &layout, QSizeF siz
         const TapeSprites::Letter &sprite = sprites.letter(letter.ch, dpr);
         QSGTexture *glyph = texture(sprite.image, true);
         QSGOpacityNode *holder = nullptr;
-        QSGImageNode *image = nullptr;
         if (placed < letterNodes_.size()) {
             holder = letterNodes_[placed];
-            image = static_cast<QSGImageNode *>(holder->firstChild());
-            if (image->texture() != glyph)
-                image->setTexture(glyph);
         } else {
             holder = new QSGOpacityNode;
-            image = makeImageNode(window_);
-            image->setTexture(glyph);
-            holder->appendChildNode(image);
+            holder->appendChildNode(makePiece(glyph));
             letters_->appendChildNode(holder);
             letterNodes_.push_back(holder);
         }
@@ -223,7 +240,9 @@ void TapeNode::update(TapeSprites &sprites, const TapeLayout &layout, QSizeF siz
         // Whole device pixels keep the letters as sharp as their sprite.
         const QPointF topLeft(snap(letter.x - sprite.anchor.x(), dpr),
                               snap(letter.baseline - sprite.anchor.y(), dpr));
-        image->setRect(QRectF(topLeft, QSizeF(sprite.image.size()) / dpr));
+        setPiece(static_cast<QSGGeometryNode *>(holder->firstChild()), glyph,
+                 QRectF(topLeft, QSizeF(sprite.image.size()) / dpr),
+                 QRectF(QPointF(0, 0), glyph->textureSize()));
     }
     trimLetters(placed);
 }

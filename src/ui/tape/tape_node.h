@@ -4,11 +4,13 @@
 #include "ui/tape/tape_sprites.h"
 
 #include <QHash>
+#include <QPointF>
 #include <QSGNode>
 #include <vector>
 
 class QQuickWindow;
 class QSGClipNode;
+class QSGGeometryNode;
 class QSGImageNode;
 class QSGOpacityNode;
 class QSGTexture;
@@ -18,9 +20,11 @@ namespace tonikey::ui {
 
 // The scene-graph form of a Tape frame: the fixed layers as two textured rectangles re-made only
 // on resize, each bar as a few pieces of a pre-rendered sprite and each letter as its sprite
-// under an opacity, all clipped to the frame's rounded box. A frame only moves rectangles; the
-// textures are made once per sprite. It uses only nodes the window makes, so it draws the same
-// with the software renderer, and no shader effect is involved.
+// under an opacity, all kept inside the frame's rounded box. A frame only moves pieces; the
+// textures are made once per sprite. No shader effect is involved. Where the renderer draws
+// geometry of its own, a piece reaching past the rounded box is cut to it, so the window needs no
+// stencil buffer; the software renderer, which draws only the nodes the window makes, gets image
+// nodes under a clip instead (it clips to the box's rectangle).
 class TapeNode : public QSGNode {
 public:
     explicit TapeNode(QQuickWindow *window);
@@ -33,13 +37,16 @@ public:
 private:
     QSGTexture *texture(const QImage &image, bool atlas);
     void dropTexture(qint64 key);
-    void updateClip(QSizeF size);
-    QSGImageNode *barNode(std::size_t index, QSGTexture *texture);
+    void updateShape(QSizeF size);
+    QSGGeometryNode *makePiece(QSGTexture *texture);
+    void setPiece(QSGGeometryNode *node, QSGTexture *texture, const QRectF &target,
+                  const QRectF &source);
     void placeBar(std::size_t &used, QSGTexture *texture, const SpritePiece &piece);
     void trimBars(std::size_t used);
     void trimLetters(std::size_t used);
 
     QQuickWindow *window_;
+    const bool cut_; // pieces are cut to the rounded box rather than clipped by a stencil
     qreal dpr_ = 0;
     QHash<qint64, QSGTexture *> textures_; // by the image's cache key
     qint64 underKey_ = 0;
@@ -48,13 +55,14 @@ private:
     // to a drawn tree by the state of its parent, which it records for transform nodes but not
     // for plain ones.
     QSGImageNode *under_;
-    QSGTransformNode *over_; // the over layer's parts
-    QSGClipNode *clip_;
+    QSGTransformNode *over_;      // the over layer's parts
+    QSGClipNode *clip_ = nullptr; // only for the software renderer
     QSGTransformNode *bars_;
     QSGTransformNode *letters_;
-    std::vector<QSGImageNode *> barNodes_;
+    std::vector<QSGGeometryNode *> barNodes_;
     std::vector<QSGOpacityNode *> letterNodes_;
-    QSizeF clipSize_;
+    QSizeF shapeSize_;
+    std::vector<QPointF> outline_;
 };
 
 } // namespace tonikey::ui

@@ -7,6 +7,8 @@
 #include "ui/fonts.h"
 #include "ui/keyed/keyed_text_exercise.h"
 #include "ui/screens/livre/livre_model.h"
+#include "ui/screens/livre/teleprinter_line.h"
+#include "ui/screens/livre/teleprinter_model.h"
 
 #include <QDir>
 #include <QImage>
@@ -54,6 +56,36 @@ QList<QQuickItem *> itemsOfType(QQuickItem *root, const char *type) {
 
 QRect sceneRect(QQuickItem *item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+}
+
+// The teleprinter's lines below `root`, made for the paper or its margin, shown or not.
+QList<TeleprinterLine *> teleprinterLines(QQuickItem *root) {
+    QList<TeleprinterLine *> found;
+    QList<QQuickItem *> pending = root->childItems();
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        if (auto *line = qobject_cast<TeleprinterLine *>(item))
+            found << line;
+        pending << item->childItems();
+    }
+    return found;
+}
+
+// The characters on the visible lines, in reading order: each one's entry and box on screen.
+QList<std::pair<int, QRect>> shownLetters(QQuickItem *root) {
+    QList<std::pair<int, QRect>> letters;
+    auto lines = teleprinterLines(root);
+    std::sort(lines.begin(), lines.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene({}).y() < b->mapToScene({}).y();
+    });
+    for (TeleprinterLine *line : std::as_const(lines)) {
+        if (!line->isVisible())
+            continue;
+        for (int i = 0; i < line->letterCount(); ++i)
+            letters.append(
+                {line->entryAt(i), line->mapRectToScene(line->letterRect(i)).toAlignedRect()});
+    }
+    return letters;
 }
 
 bool near(QRgb pixel, QColor colour, int tolerance = 60) {
@@ -214,12 +246,18 @@ protected:
     }
 
     // The first frame swapped once the letters' entrance is over (each back at its own scale).
+    // The paper makes its lines as it lays out, for a frame: only then are they popping in.
     QImage render(const QString &name) {
+        {
+            QSignalSpy laidOut(&window, &QQuickWindow::frameSwapped);
+            window.update();
+            EXPECT_TRUE(laidOut.wait(5000));
+        }
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                const auto letters = itemsOfType(window.contentItem(), "LivreCharButton");
-                return std::all_of(letters.begin(), letters.end(),
-                                   [](QQuickItem *letter) { return letter->scale() == 1.0; });
+                const auto lines = teleprinterLines(window.contentItem());
+                return std::none_of(lines.begin(), lines.end(),
+                                    [](TeleprinterLine *line) { return line->settling(); });
             },
             5000));
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -268,11 +306,11 @@ TEST_P(LivreViews, LivreScreenWithText) {
                              "aaca"
                              "acc"
                              "a"));
-    const auto letters = itemsOfType(item, "LivreCharButton");
+    const auto letters = shownLetters(item);
     ASSERT_EQ(letters.size(), 10) << "C Q C Q D E * P Y 2";
-    for (QQuickItem *letter : letters)
-        EXPECT_GT(inkPixels(image, sceneRect(letter)), 20)
-            << "no glyph at " << letter->x() << "," << letter->y();
+    for (const auto &[entry, box] : letters)
+        EXPECT_GT(inkPixels(image, box), 20)
+            << "no glyph for entry " << entry << " at " << box.x() << "," << box.y();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
@@ -292,22 +330,67 @@ TEST_F(Views, EmptyLivreScreen) {
     ASSERT_EQ(tapes.size(), 1);
     EXPECT_EQ(tapeRuns(image, sceneRect(tapes[0]), themeColour("amber"), themeColour("cyan")),
               QString());
-    EXPECT_TRUE(itemsOfType(item, "LivreCharButton").isEmpty());
+    EXPECT_TRUE(shownLetters(item).isEmpty());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
-// Every item of one QML type below `root`, shown or not.
-int countOfType(QQuickItem *root, const char *type) {
-    int count = 0;
-    const QString prefix = QLatin1String(type) + QLatin1Char('_');
-    QList<QQuickItem *> pending = root->childItems();
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeLast();
-        const QString name = QLatin1String(item->metaObject()->className());
-        count += name == QLatin1String(type) || name.startsWith(prefix) ? 1 : 0;
-        pending << item->childItems();
-    }
-    return count;
+// The character just made pops in while the others rest; hovering a character names it, a click
+// on one plays it, and a press between words is left to the paper.
+TEST_F(Views, TeleprinterCharactersPopInAndAnswerThePointer) {
+    QQuickItem *item = show(QStringLiteral("screens/livre/LivreScreen.qml"), QSize(1440, 1000));
+    ASSERT_TRUE(item);
+    auto *vm = item->property("model").value<LivreModel *>();
+    ASSERT_TRUE(vm);
+    vm->typeText(QStringLiteral("cq "));
+    TeleprinterLine *line = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto lines = teleprinterLines(item);
+            line = lines.size() == 1 ? lines[0] : nullptr;
+            return line && line->letterCount() == 2;
+        },
+        5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    vm->typeText(QStringLiteral("d"));
+    ASSERT_EQ(line->letterCount(), 3);
+    EXPECT_TRUE(line->settling());
+    EXPECT_TRUE(line->isPopping(line->entryAt(2)));
+    EXPECT_FALSE(line->isPopping(line->entryAt(0)) || line->isPopping(line->entryAt(1)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !line->settling(); }, 5000));
+
+    const auto middleOf = [&](int letter) {
+        return line->mapToScene(line->letterRect(letter).center()).toPoint();
+    };
+    QTest::mouseMove(&window, middleOf(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->hoveredEntry() == line->entryAt(1); }, 2000));
+    EXPECT_TRUE(line->hoveredTip().startsWith(QLatin1String("Digitado: ")))
+        << line->hoveredTip().toStdString();
+    EXPECT_TRUE(line->hoveredTip().endsWith(QLatin1String("Clique para ouvir.")));
+    // The tool tip that opens after its delay says so too.
+    const auto openTip = [&] {
+        QList<QObject *> all = window.findChildren<QObject *>();
+        all << engine.findChildren<QObject *>();
+        for (QObject *o : std::as_const(all))
+            if (o->inherits("QQuickToolTip") && o->property("visible").toBool())
+                return o->property("text").toString();
+        return QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openTip() == line->hoveredTip(); }, 3000))
+        << openTip().toStdString();
+
+    QSignalSpy clicked(line, &TeleprinterLine::letterClicked);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, middleOf(1));
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), line->entryAt(1));
+    const QRectF q = line->letterRect(1), d = line->letterRect(2);
+    const QPoint between =
+        line->mapToScene(QPointF((q.right() + d.left()) / 2, q.center().y())).toPoint();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, between);
+    EXPECT_EQ(clicked.size(), 1);
+    QTest::mouseMove(&window, between);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->hoveredEntry() == -1; }, 2000));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
 // A long text costs the characters on the paper and a line or so around it, wherever it is
@@ -325,14 +408,9 @@ TEST_F(Views, LongTextMakesOnlyTheLinesOnThePaper) {
     const int last = vm->entryCount() - 1;
     const auto made = [&] {
         QSet<int> entries;
-        QList<QQuickItem *> pending = paper->childItems();
-        while (!pending.isEmpty()) {
-            QQuickItem *child = pending.takeLast();
-            if (QLatin1String(child->metaObject()->className())
-                    .startsWith(QLatin1String("LivreCharButton")))
-                entries << child->property("entryIndex").toInt();
-            pending << child->childItems();
-        }
+        for (TeleprinterLine *line : teleprinterLines(paper))
+            for (int i = 0; i < line->letterCount(); ++i)
+                entries << line->entryAt(i);
         return entries;
     };
     const TeleprinterModel &lines = *vm->teleprinter();
@@ -346,19 +424,18 @@ TEST_F(Views, LongTextMakesOnlyTheLinesOnThePaper) {
     // 1200 characters in all; the 460 px paper shows six or seven lines of about twenty.
     EXPECT_GT(lines.rowCount(), 40);
     EXPECT_LE(made().size(), 250);
-    EXPECT_EQ(countOfType(item, "LivreCharButton"), made().size());
-    // Nor an item for every word or line kept: the paper's own items, its characters aside.
+    // Every line made holds its row's characters, and nothing else on the paper is made per
+    // character, word or line kept.
+    for (TeleprinterLine *line : teleprinterLines(paper))
+        EXPECT_EQ(line->letterCount(), lines.rowCount(lines.index(line->row(), 0)))
+            << "line " << line->row();
     int paperItems = 0;
     for (QList<QQuickItem *> pending = paper->childItems(); !pending.isEmpty();) {
         QQuickItem *child = pending.takeLast();
-        const QLatin1String name(child->metaObject()->className());
-        if (name.startsWith(QLatin1String("LivreChar")))
-            continue;
         ++paperItems;
         pending << child->childItems();
     }
     EXPECT_LE(paperItems, 60);
-    EXPECT_LE(countOfType(item, "LivreCharGlow"), 250);
 
     // The caret keeps its place against the last line, also after the paper was made narrower
     // and wider.

@@ -10,6 +10,7 @@
 #include "ui/tape/tape_canvas.h"
 #include "ui/tape/tape_layout.h"
 #include "ui/tape/tape_painter.h"
+#include "ui/tape/tape_sprites.h"
 
 #include <QDir>
 #include <QImage>
@@ -18,10 +19,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 
@@ -73,6 +78,34 @@ Difference compare(const QImage &shot, const QImage &expected, qreal dpr) {
     }
     d.mean = count ? static_cast<double>(sum) / static_cast<double>(count) : 0;
     return d;
+}
+
+// Window pixels outside the tape's rounded box, within `band` px around it, that are not the
+// window's colour. A pixel's width along the box's edge is left out, where its border is smoothed;
+// the corners are checked only where the renderer cuts to the rounded shape (the software
+// renderer clips to the box's rectangle).
+int strayPixels(const QImage &shot, QSizeF size, qreal dpr, bool corners, double band) {
+    const QImage a = shot.convertToFormat(QImage::Format_RGB32);
+    const double r = tapeCornerRadius;
+    int stray = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QPointF p = QPointF(x + 0.5, y + 0.5) / dpr - QPointF(tapeAt);
+            const double dx = std::max({-p.x(), p.x() - size.width(), 0.0});
+            const double dy = std::max({-p.y(), p.y() - size.height(), 0.0});
+            if (dx > band || dy > band)
+                continue;
+            double outside = std::hypot(dx, dy);
+            if (outside == 0 && corners) {
+                const double cx = std::clamp(p.x(), r, size.width() - r);
+                const double cy = std::clamp(p.y(), r, size.height() - r);
+                outside = std::hypot(p.x() - cx, p.y() - cy) - r;
+            }
+            if (outside > 1 && channelDifference(a.pixel(x, y), windowColor.rgb()) > 8)
+                ++stray;
+        }
+    }
+    return stray;
 }
 
 class TapeRender : public testing::Test {
@@ -214,6 +247,52 @@ TEST_F(TapeRender, ShortWindowsGetLowerTapes) {
         EXPECT_EQ(canvas->height(), c.tapeHeight);
         expectSame(QStringLiteral("h%1").arg(c.tapeHeight));
     }
+}
+
+// On a short window the sounding bar's glow reaches below the tape and the rising letters above
+// it, and the oldest letters pass over its rounded corners: none of it shows past the box.
+TEST_F(TapeRender, NothingShowsPastTheRoundedBox) {
+    show(QSize(900, 690), 820);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(canvas->height(), 86);
+    test::keyFullHistory(rig.timeline, now);
+    const bool corners =
+        window.rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
+    const qreal dpr = window.effectiveDevicePixelRatio();
+    const QSizeF size(canvas->width(), canvas->height());
+    const double r = tapeCornerRadius * (1 - std::sqrt(0.5)); // a corner's square left out
+    const QRectF cornerSquares[] = {{0, 0, r, r},
+                                    {size.width() - r, 0, r, r},
+                                    {0, size.height() - r, r, r},
+                                    {size.width() - r, size.height() - r, r, r}};
+    TapeSprites sprites;
+    bool pastEdge = false;
+    bool overCorner = false;
+    for (int step = 0; step < 6; ++step, now += 700) {
+        const auto [shot, expected] = frame(QStringLiteral("box%1").arg(step));
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(strayPixels(shot, size, dpr, corners, 24), 0) << "step " << step;
+        // What the frame holds that reaches past the box, from the same layout.
+        const TapeLayout layout = layoutTape({size, now, 7, rig.services->keyerWpm()},
+                                             rig.timeline.tones(), rig.timeline.labels());
+        std::vector<QRectF> reach;
+        for (const TapeBar &bar : layout.bars) {
+            const double pad = sprites.barGlow(bar.longTone, bar.sounding, dpr).pad;
+            reach.push_back(bar.rect.adjusted(-pad, -pad, pad, pad));
+        }
+        for (const TapeLetter &letter : layout.letters) {
+            const TapeSprites::Letter &sprite = sprites.letter(letter.ch, dpr);
+            reach.emplace_back(QPointF(letter.x, letter.baseline) - sprite.anchor,
+                               QSizeF(sprite.image.size()) / dpr);
+        }
+        for (const QRectF &rect : reach) {
+            pastEdge = pastEdge || rect.top() < 0 || rect.bottom() > size.height();
+            for (const QRectF &square : cornerSquares)
+                overCorner = overCorner || rect.intersects(square);
+        }
+    }
+    EXPECT_TRUE(pastEdge) << "the frames should hold glows or letters past the tape's edges";
+    EXPECT_TRUE(overCorner) << "the frames should hold something over a rounded corner";
 }
 
 } // namespace

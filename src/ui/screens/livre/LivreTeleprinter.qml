@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as C
-import QtQml.Models
 import Tonikey
 
 // The highlighted panel of the free keying screen: the teleprinter text and the typing field.
@@ -88,46 +87,53 @@ Rectangle {
                 function onModelReset() { Qt.callLater(paper.showEnd) } // qmllint disable
             }
 
-            delegate: Item {
+            delegate: TeleprinterLine {
                 id: line
                 required property int index
                 required property real lineHeight
-                readonly property var root: paper.lines.index(index, 0)
                 width: paper.width
                 height: lineHeight
-
-                // The glows first, beneath every character of the line: drawn one after
-                // another they are drawn together.
-                Repeater {
-                    model: DelegateModel {
-                        model: paper.lines
-                        rootIndex: line.root
-                        delegate: LivreCharGlow {
-                            required property int index
-                            x: button ? button.x : 0
-                            button: letterRepeater.count > index
-                                    ? letterRepeater.itemAt(index) as LivreCharButton
-                                    : null
-                        }
-                    }
+                lines: paper.lines
+                row: index
+                font: panel.letterFont
+                ink: Theme.warmWhite
+                typedInk: Theme.cyanPale
+                badInk: Theme.bad
+                flashInk: Theme.white
+                glowColor: Theme.tint(Theme.amber, 0.11)
+                badGlowColor: Theme.badGlow
+                dotColor: Theme.cyan
+                dashColor: Theme.amber
+                dotGlow: Theme.cyanGlow
+                dashGlow: Theme.amberGlow
+                dimColor: Theme.faint
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                onLetterClicked: entry => {
+                    FocusRelease.release(line);
+                    panel.model.playEntry(entry);
                 }
-                Repeater {
-                    id: letterRepeater
-                    model: DelegateModel {
-                        model: paper.lines
-                        rootIndex: line.root
-                        delegate: LivreCharButton {
-                            required property int entryIndex
-                            required property real letterX
-                            required ch
-                            required pattern
-                            required typed
-                            required unreadable
-                            required tooltip
-                            x: letterX
-                            letterFont: panel.letterFont
-                            fresh: entryIndex === panel.model.freshIndex
-                            onClicked: panel.model.playEntry(entryIndex)
+
+                // Where the tool tip of the character under the pointer opens: named anew for
+                // each character and opened after the delay, as a button's own would be (its
+                // text is given before it opens; a tip opening on its delay keeps the text it had).
+                Item {
+                    id: tip
+                    property int entry: -1
+                    x: line.hoveredRect.x
+                    y: line.hoveredRect.y
+                    width: line.hoveredRect.width
+                    height: line.hoveredRect.height
+                    C.ToolTip.delay: 300
+                    Connections {
+                        target: line
+                        function onHoverChanged() {
+                            if (line.hoveredEntry === tip.entry)
+                                return;
+                            tip.entry = line.hoveredEntry;
+                            tip.C.ToolTip.visible = false;
+                            tip.C.ToolTip.text = line.hoveredTip;
+                            tip.C.ToolTip.visible = tip.entry >= 0;
                         }
                     }
                 }

@@ -27,15 +27,9 @@ qreal markSpread() {
 }
 constexpr qreal markGlowOpacity = 0.55;
 
-struct Picture {
-    QSGTexture *texture = nullptr;
-    QRectF rect; // in the item's logical pixels
-    ~Picture() { delete texture; }
-};
-
 using PictureKey = std::pair<const QQuickWindow *, QString>;
 
-SharedPictures<PictureKey, Picture> pictures;
+SharedPictures<PictureKey, LivreCharPicture::Texture> pictures;
 
 QString keyOf(const LivreCharPicture::Look &look, qreal dpr) {
     QString key = look.ch + u'\x1f' + look.pattern + u'\x1f' + look.font.key() + u'\x1f' +
@@ -47,14 +41,20 @@ QString keyOf(const LivreCharPicture::Look &look, qreal dpr) {
     return key;
 }
 
-std::shared_ptr<Picture> pictureFor(QQuickWindow *window, const LivreCharPicture::Look &look) {
+} // namespace
+
+LivreCharPicture::Texture::~Texture() {
+    delete texture;
+}
+
+std::shared_ptr<LivreCharPicture::Texture> LivreCharPicture::textureFor(QQuickWindow *window,
+                                                                        const Look &look) {
     const qreal dpr = window->effectiveDevicePixelRatio();
     const PictureKey key{window, keyOf(look, dpr)};
     return pictures.get(key, [&] {
-        const auto layout =
-            LivreCharPicture::layoutFor(look.font, look.ch, look.pattern, look.glowSpread);
-        const QImage image = LivreCharPicture::paint(look, dpr);
-        auto picture = std::make_shared<Picture>();
+        const auto layout = layoutFor(look.font, look.ch, look.pattern, look.glowSpread);
+        const QImage image = paint(look, dpr);
+        auto picture = std::make_shared<Texture>();
         picture->rect =
             QRectF(-layout.margin, -layout.margin, image.width() / dpr, image.height() / dpr);
         picture->texture = window->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas);
@@ -63,31 +63,23 @@ std::shared_ptr<Picture> pictureFor(QQuickWindow *window, const LivreCharPicture
     });
 }
 
-// The picture's image node (one that every scene graph backend draws, the software one too),
-// holding its share of the picture.
-class PictureNode : public QSGNode {
-public:
-    explicit PictureNode(QQuickWindow *window) : image_(window->createImageNode()) {
-        image_->setOwnsTexture(false);
-        image_->setFiltering(QSGTexture::Linear);
-        appendChildNode(image_);
+LivreCharPicture::Node::Node(QQuickWindow *window) : image_(window->createImageNode()) {
+    image_->setOwnsTexture(false);
+    image_->setFiltering(QSGTexture::Linear);
+    appendChildNode(image_);
+}
+
+void LivreCharPicture::Node::use(std::shared_ptr<Texture> texture, QPointF origin) {
+    if (texture == texture_ && origin == origin_)
+        return;
+    if (texture != texture_) {
+        texture_ = std::move(texture);
+        image_->setTexture(texture_->texture);
+        image_->setSourceRect(QRectF(QPointF(), texture_->texture->textureSize()));
     }
-
-    void use(std::shared_ptr<Picture> picture) {
-        if (picture == picture_)
-            return;
-        picture_ = std::move(picture);
-        image_->setTexture(picture_->texture);
-        image_->setSourceRect(QRectF(QPointF(), picture_->texture->textureSize()));
-        image_->setRect(picture_->rect);
-    }
-
-private:
-    QSGImageNode *image_; // a child, deleted with this node
-    std::shared_ptr<Picture> picture_;
-};
-
-} // namespace
+    origin_ = origin;
+    image_->setRect(texture_->rect.translated(origin));
+}
 
 LivreCharPicture::LivreCharPicture(QQuickItem *parent) : QQuickItem(parent) {
     setFlag(ItemHasContents);
@@ -186,10 +178,10 @@ QSGNode *LivreCharPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) 
         delete old;
         return nullptr;
     }
-    auto *node = static_cast<PictureNode *>(old);
+    auto *node = static_cast<Node *>(old);
     if (!node)
-        node = new PictureNode(window());
-    node->use(pictureFor(window(), look()));
+        node = new Node(window());
+    node->use(textureFor(window(), look()));
     return node;
 }
 

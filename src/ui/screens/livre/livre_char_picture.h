@@ -3,9 +3,14 @@
 #include <QColor>
 #include <QFont>
 #include <QQuickItem>
+#include <QSGNode>
 #include <QSizeF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
+
+class QSGImageNode;
+class QSGTexture;
 
 namespace tonikey::ui {
 
@@ -20,7 +25,7 @@ class LivreCharPicture : public QQuickItem {
     Q_PROPERTY(QString pattern MEMBER m_pattern NOTIFY lookChanged)
     Q_PROPERTY(QFont font MEMBER m_font NOTIFY lookChanged)
     Q_PROPERTY(QColor ink MEMBER m_ink NOTIFY lookChanged)
-    // The halo behind the letter, as a LivreCharGlow draws it.
+    // The halo behind the letter.
     Q_PROPERTY(QColor glowColor MEMBER m_glowColor NOTIFY lookChanged)
     Q_PROPERTY(qreal glowSpread MEMBER m_glowSpread NOTIFY lookChanged)
     // Unreadable: the marks in `dimColor`, without their glow.
@@ -59,6 +64,27 @@ public:
     static QRectF glowShape(const Layout &layout);
     // The picture of `look` at `dpr`, `margin` logical pixels larger than the item on each side.
     static QImage paint(const Look &look, qreal dpr);
+
+    // A look's picture in a window, shared by every node drawing it while one does.
+    struct Texture {
+        QSGTexture *texture = nullptr;
+        QRectF rect; // in the character's logical pixels
+        ~Texture();
+    };
+    static std::shared_ptr<Texture> textureFor(QQuickWindow *window, const Look &look);
+
+    // A node drawing one picture, its character's box at `origin`; every scene graph backend
+    // draws it, the software one too.
+    class Node : public QSGNode {
+    public:
+        explicit Node(QQuickWindow *window);
+        void use(std::shared_ptr<Texture> texture, QPointF origin = {});
+
+    private:
+        QSGImageNode *image_; // a child, deleted with this node
+        std::shared_ptr<Texture> texture_;
+        QPointF origin_;
+    };
 
     QSizeF letterSize() const { return m_layout.letter; }
     qreal marksTop() const { return m_layout.letter.height() + 4; }

@@ -111,10 +111,12 @@ void TeleprinterModel::setWidth(qreal width) {
         lines.size() == lines_.size() &&
         std::equal(lines.begin(), lines.end(), lines_.begin(),
                    [](const Line &a, const Line &b) { return a.firstWord == b.firstWord; });
-    if (same)
+    if (same) {
         placeCaret();
-    else
+    } else {
+        fresh_ = -1;
         rebuild(shown_);
+    }
 }
 
 void TeleprinterModel::setFont(const QFont &font) {
@@ -123,6 +125,7 @@ void TeleprinterModel::setFont(const QFont &font) {
     font_ = font;
     sizes_.clear();
     emit fontChanged();
+    fresh_ = -1;
     rebuild(shown_);
 }
 
@@ -276,6 +279,8 @@ void TeleprinterModel::follow(const QList<audio::DecodedEntry> &output) {
         ++common;
     if (common == shown_.size() && common == output.size())
         return;
+    fresh_ =
+        output.size() > shown_.size() && !output.back().isSpace() ? int(output.size()) - 1 : -1;
     if (common == 0 && !shown_.isEmpty()) {
         // Cleared, or changed from the start: one reset instead of a row per character.
         rebuild(output);

@@ -80,6 +80,11 @@ public:
 
     // Brings the text to `output`, keeping the rows of the part both share.
     void follow(const QList<audio::DecodedEntry> &output);
+    // The character the last change added, which pops in as it appears; -1 when the last change
+    // added none (an erase, or the same text laid out anew).
+    int freshEntry() const { return fresh_; }
+    // A character's box, as LivreCharPicture lays it out in the current font.
+    QSizeF letterSize(const audio::DecodedEntry &entry);
     const QList<audio::DecodedEntry> &shown() const { return shown_; }
 
 signals:
@@ -107,7 +112,6 @@ private:
         std::vector<Letter> letters;
     };
 
-    QSizeF letterSize(const audio::DecodedEntry &entry);
     void addEntry(int entry);
     std::vector<Line> layOut(int firstLine);
     void applyFrom(int firstLine, std::vector<Line> fresh, int firstChangedEntry);
@@ -123,6 +127,7 @@ private:
     QHash<QString, QSizeF> sizes_; // by character and pattern, for the current font
     QPointF caret_;
     bool caretWrapped_ = false;
+    int fresh_ = -1;
 };
 
 } // namespace tonikey::ui
