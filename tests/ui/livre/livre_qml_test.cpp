@@ -246,7 +246,13 @@ protected:
     }
 
     // The first frame swapped once the letters' entrance is over (each back at its own scale).
+    // The paper makes its lines as it lays out, for a frame: only then are they popping in.
     QImage render(const QString &name) {
+        {
+            QSignalSpy laidOut(&window, &QQuickWindow::frameSwapped);
+            window.update();
+            EXPECT_TRUE(laidOut.wait(5000));
+        }
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const auto lines = teleprinterLines(window.contentItem());

@@ -28,7 +28,9 @@ struct Slot {
     LivreCharPicture::Node *flashPicture = nullptr;
 };
 
-class LineNode : public QSGNode {
+// A transform node that does not move: the software renderer places a node added to a drawn
+// tree by the state of its parent, which it records for transform nodes but not for plain ones.
+class LineNode : public QSGTransformNode {
 public:
     std::vector<Slot> drawn;
 };
