@@ -1,7 +1,9 @@
 #include "ui/fonts.h"
 
+#include <QByteArray>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace tonikey::ui {
 
@@ -15,7 +17,16 @@ void registerFonts() {
         const QString file = it.next();
         if (!file.endsWith(QLatin1StringView(".ttf")))
             continue;
-        if (QFontDatabase::addApplicationFont(file) < 0)
+        // An uncompressed file is handed over where it lies (the program's own pages, which
+        // stay mapped); reading it by name would copy it to the heap.
+        const QResource resource(file);
+        const int id =
+            resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+                ? QFontDatabase::addApplicationFontFromData(
+                      QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                              static_cast<qsizetype>(resource.size())))
+                : QFontDatabase::addApplicationFont(file);
+        if (id < 0)
             qWarning("Font %s could not be loaded", qPrintable(file));
         else
             ++loaded;
