@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QDirIterator>
+#include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QResource>
 
 namespace tonikey::ui {
@@ -33,6 +35,12 @@ void registerFonts() {
     }
     if (loaded == 0)
         qWarning("No embedded fonts were found under :/fonts");
+}
+
+void useTextFamilyByDefault() {
+    QFont font = QGuiApplication::font();
+    font.setFamily(textFamily);
+    QGuiApplication::setFont(font);
 }
 
 } // namespace tonikey::ui
