@@ -10,12 +10,15 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <tonikey/buildconfig.h>
+#include <utility>
 
 #if defined(TONIKEY_HAS_DBUS)
 #include <QDBusConnection>
@@ -42,6 +45,20 @@ void quitAfterFirstFrame(QQuickWindow *window) {
         static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
 }
 
+// Runs `work` once, after the window's first frame is on the screen (queued behind it, so that
+// the frame is not held up), or after a while if the window draws none (started minimized).
+void afterFirstFrame(QQuickWindow *window, std::function<void()> work) {
+    auto pending = std::make_shared<std::function<void()>>(std::move(work));
+    const auto run = [pending] {
+        if (auto now = std::exchange(*pending, nullptr))
+            now();
+    };
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, run,
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(2000, window, run);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -56,19 +73,11 @@ int main(int argc, char *argv[]) {
     }
     const tonikey::app::Options options = *parsed.options;
 
-    QGuiApplication app(argc, argv);
+    // Named before the application is made: the data folder's path comes from the name.
     QGuiApplication::setApplicationName(QString::fromUtf8(tonikey::build::productName));
     QGuiApplication::setApplicationVersion(QString::fromUtf8(tonikey::build::version));
     QGuiApplication::setOrganizationDomain(QString::fromUtf8(tonikey::build::bundleId));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tonikey::build::bundleId));
-    tonikey::app::quitOnTerminationSignals();
-    tonikey::app::GraphicsWarmUp warmUp;
-#if defined(TONIKEY_HAS_DBUS)
-    // Accessibility asks for the session bus when the first item is laid out, and waits for the
-    // connection (without a bus, for the failed try to start one). Asked here first, beside the
-    // start-up; the answer is kept for it.
-    std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
-#endif
 
     QString error;
     QString dataDir = tonikey::host::dataDirectory(options.dataDir, &error);
@@ -82,8 +91,24 @@ int main(int argc, char *argv[]) {
         dataDir = tonikey::host::defaultDataDirectory();
     }
 
+    // The folder's lock is taken while the application connects to the display: the lock file is
+    // flushed to the disk, which a busy disk makes the slowest step of a start.
     auto instance = std::make_unique<tonikey::app::SingleInstance>(dataDir);
-    switch (instance->start()) {
+    auto started = tonikey::app::SingleInstance::Start::NoAnswer;
+    std::thread locking([&instance, &started] { started = instance->start(); });
+
+    QGuiApplication app(argc, argv);
+    tonikey::app::quitOnTerminationSignals();
+    tonikey::app::GraphicsWarmUp warmUp;
+#if defined(TONIKEY_HAS_DBUS)
+    // Accessibility asks for the session bus when the first item is laid out, and waits for the
+    // connection (without a bus, for the failed try to start one). Asked here first, beside the
+    // start-up; the answer is kept for it.
+    std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
+#endif
+
+    locking.join();
+    switch (started) {
     case tonikey::app::SingleInstance::Start::HandedOver:
         std::printf("Tonikey is already running on %s; its window was brought to the front.\n",
                     qPrintable(QDir::toNativeSeparators(dataDir)));
@@ -126,23 +151,22 @@ int main(int argc, char *argv[]) {
             return 1;
         }
         instance->setWindow(window);
-        // Following the window waits for its first frame: the check that its appearance starts
-        // would set up the network and TLS while the frame is being drawn.
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, &updateState,
-            [&updateState, window] {
-                updateState.watch(window);
-                updateState.onFocusOrVisibility(window->isVisible() &&
-                                                window->visibility() != QWindow::Minimized);
-            },
-            Qt::SingleShotConnection);
         if (options.exitAfterFirstFrame)
             quitAfterFirstFrame(window);
+        afterFirstFrame(window, [&updateState, &runtime, &instance, window] {
+            // The check that the window's appearance starts sets up the network and TLS.
+            updateState.watch(window);
+            updateState.onFocusOrVisibility(window->isVisible() &&
+                                            window->visibility() != QWindow::Minimized);
+            // Usage reports, the ranking and the survey start with the window that shows them;
+            // their requests and the survey's once-a-month write are not for its first frame.
+            runtime.startOnlineServices();
+            // A start on this folder meanwhile waits for the answer; it asks again until then.
+            instance->acceptHandOvers();
+        });
         warmUp.finish();
         if (const auto failure = runtime.show())
             std::fprintf(stderr, "%s\n", qPrintable(*failure));
-        // Usage reports, the ranking and the survey start with the window that shows them.
-        runtime.startOnlineServices();
 
         status = QGuiApplication::exec();
     }

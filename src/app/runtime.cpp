@@ -56,7 +56,7 @@ Runtime::Runtime(state::OpenedStorage storage, audio::AudioClient *audio)
               services::ServiceClient::defaultBaseUrl(), true) {
     // A closed update notice lasts for one run only.
     services_.storage().remove(QStringLiteral("cw.update.dismissed"));
-    static const bool fontsRegistered = (ui::registerFonts(), true);
+    static const bool fontsRegistered = (ui::registerFonts(), ui::useTextFamilyByDefault(), true);
     (void)fontsRegistered;
     session_.setStorage(services_.persistentStorage());
     ui::HostLinks::provide([](const QString &url) { return host::openUrl(url).error; });

@@ -111,7 +111,7 @@ SingleInstance::Start SingleInstance::start(int waitMs) {
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
         if (lock_->tryLock(0)) {
-            listen(true);
+            ownsName_ = true;
             return Start::First;
         }
         if (lock_->error() != QLockFile::LockFailedError) {
@@ -121,7 +121,7 @@ SingleInstance::Start SingleInstance::start(int waitMs) {
             lock_.reset();
             if (askRunningInstance(0))
                 return Start::HandedOver;
-            listen(false);
+            ownsName_ = false;
             return Start::Unlocked;
         }
         if (askRunningInstance(0))
@@ -133,6 +133,11 @@ SingleInstance::Start SingleInstance::start(int waitMs) {
     }
     // A holder that never answers keeps the folder: a second writer would be worse.
     return Start::NoAnswer;
+}
+
+void SingleInstance::acceptHandOvers() {
+    if (ownsName_ && !server_.isListening())
+        listen(*ownsName_);
 }
 
 void SingleInstance::listen(bool ownsName) {

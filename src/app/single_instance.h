@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QWindow;
 
@@ -35,6 +36,11 @@ public:
     // for an instance that is still starting to answer.
     Start start(int waitMs = 10000);
 
+    // Starts answering later starts on the folder (after First or Unlocked). Apart from start():
+    // making the socket costs the start-up a few milliseconds of file system work, and a later
+    // start waits for the answer meanwhile.
+    void acceptHandOvers();
+
     // The window to bring to the front when another start hands over.
     void setWindow(QWindow *window);
 
@@ -55,6 +61,7 @@ private:
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
     QPointer<QWindow> window_;
+    std::optional<bool> ownsName_;
     bool activationPending_ = false;
 };
 

@@ -14,4 +14,9 @@ inline const QString certificateFamily = QStringLiteral("Playfair Display");
 // cannot be loaded is reported as a warning.
 void registerFonts();
 
+// Makes the text family the application's default font, keeping the platform's size, so that
+// text nobody gave a family (a control's own label, a default QFont) uses an embedded font too
+// instead of making the font database match and load a system one.
+void useTextFamilyByDefault();
+
 } // namespace tonikey::ui

@@ -61,6 +61,7 @@ TapeNode::TapeNode(QQuickWindow *window)
 TapeNode::~TapeNode() {
     // Child nodes are deleted by QSGNode; the textures are ours.
     qDeleteAll(textures_);
+    dropFrameTextures();
 }
 
 QSGTexture *TapeNode::texture(const QImage &image, bool atlas) {
@@ -75,8 +76,10 @@ QSGTexture *TapeNode::texture(const QImage &image, bool atlas) {
     return made;
 }
 
-void TapeNode::dropTexture(qint64 key) {
-    delete textures_.take(key);
+void TapeNode::dropFrameTextures() {
+    delete underTexture_;
+    delete overTexture_;
+    underTexture_ = overTexture_ = nullptr;
 }
 
 void TapeNode::updateShape(QSizeF size) {
@@ -172,16 +175,18 @@ void TapeNode::update(TapeSprites &sprites, const TapeLayout &layout, QSizeF siz
         trimLetters(0);
         qDeleteAll(textures_);
         textures_.clear();
-        underKey_ = overKey_ = 0;
+        frameSerial_ = 0;
         dpr_ = dpr;
     }
-    const TapeSprites::Frame &frame = sprites.frame(layout, size, dpr);
+    const TapeSprites::Frame &frame = sprites.frame(layout, size, dpr, frameSerial_);
     const QRectF box(QPointF(0, 0), size);
-    if (frame.under.cacheKey() != underKey_) {
-        dropTexture(underKey_);
-        dropTexture(overKey_);
-        under_->setTexture(texture(frame.under, false));
-        QSGTexture *over = texture(frame.over, false);
+    if (frame.serial != frameSerial_) {
+        const auto make = [this](const QImage &image) {
+            return window_->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel);
+        };
+        QSGTexture *under = make(frame.under);
+        QSGTexture *over = make(frame.over);
+        under_->setTexture(under);
         while (QSGNode *old = over_->firstChild()) {
             over_->removeChildNode(old);
             delete old;
@@ -193,8 +198,13 @@ void TapeNode::update(TapeSprites &sprites, const TapeLayout &layout, QSizeF siz
             node->setSourceRect(part);
             over_->appendChildNode(node);
         }
-        underKey_ = frame.under.cacheKey();
-        overKey_ = frame.over.cacheKey();
+        dropFrameTextures();
+        underTexture_ = under;
+        overTexture_ = over;
+        frameSerial_ = frame.serial;
+        // The textures hold the pictures until they are uploaded; two window-wide pictures
+        // need not be kept beside them.
+        sprites.releaseFramePictures();
     }
     under_->setRect(box);
     updateShape(size);

@@ -36,7 +36,7 @@ public:
 
 private:
     QSGTexture *texture(const QImage &image, bool atlas);
-    void dropTexture(qint64 key);
+    void dropFrameTextures();
     void updateShape(QSizeF size);
     QSGGeometryNode *makePiece(QSGTexture *texture);
     void setPiece(QSGGeometryNode *node, QSGTexture *texture, const QRectF &target,
@@ -48,9 +48,10 @@ private:
     QQuickWindow *window_;
     const bool cut_; // pieces are cut to the rounded box rather than clipped by a stencil
     qreal dpr_ = 0;
-    QHash<qint64, QSGTexture *> textures_; // by the image's cache key
-    qint64 underKey_ = 0;
-    qint64 overKey_ = 0;
+    QHash<qint64, QSGTexture *> textures_; // the sprites', by the image's cache key
+    quint64 frameSerial_ = 0;
+    QSGTexture *underTexture_ = nullptr;
+    QSGTexture *overTexture_ = nullptr;
     // Holders are transform nodes that do not move: the software renderer places a node added
     // to a drawn tree by the state of its parent, which it records for transform nodes but not
     // for plain ones.

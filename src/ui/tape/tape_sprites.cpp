@@ -261,9 +261,11 @@ const TapeSprites::Letter &TapeSprites::letter(const QString &ch, qreal dpr) {
     return *letters_.insert(ch, {sprite, QPointF(pad + textWidth / 2, origin.y())});
 }
 
-const TapeSprites::Frame &TapeSprites::frame(const TapeLayout &layout, QSizeF size, qreal dpr) {
+const TapeSprites::Frame &TapeSprites::frame(const TapeLayout &layout, QSizeF size, qreal dpr,
+                                             quint64 known) {
     useRatio(dpr);
-    if (size == frameSize_ && layout.nowX == frameNowX_ && layout.baseline == frameBaseline_)
+    if (size == frameSize_ && layout.nowX == frameNowX_ && layout.baseline == frameBaseline_ &&
+        (!frame_.under.isNull() || frame_.serial == known))
         return frame_;
     frameSize_ = size;
     frameNowX_ = layout.nowX;
@@ -321,7 +323,13 @@ const TapeSprites::Frame &TapeSprites::frame(const TapeLayout &layout, QSizeF si
         p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), tapeCornerRadius, tapeCornerRadius);
     }
     frame_.overParts = overParts(frame_.over.size(), size, layout.nowX, dpr);
+    frame_.serial = ++frameSerial_;
     return frame_;
+}
+
+void TapeSprites::releaseFramePictures() {
+    frame_.under = QImage();
+    frame_.over = QImage();
 }
 
 } // namespace tonikey::ui

@@ -67,8 +67,14 @@ public:
         // Rectangles of `over`, in its pixels, that hold all of what it draws: the middle of the
         // tape stays clear, and need not be blended at every frame.
         std::vector<QRect> overParts;
+        quint64 serial = 0; // a new one for every frame painted anew
     };
-    const Frame &frame(const TapeLayout &layout, QSizeF size, qreal dpr);
+    // `known` is the serial of the frame the caller already holds as textures: a frame whose
+    // pictures were let go is painted again for any other caller.
+    const Frame &frame(const TapeLayout &layout, QSizeF size, qreal dpr, quint64 known = 0);
+    // Lets go of the frame's two pictures, once they have been made textures (which keep their
+    // own copies until uploaded); the frame keeps its serial and parts until it is painted anew.
+    void releaseFramePictures();
 
 private:
     void useRatio(qreal dpr);
@@ -80,6 +86,7 @@ private:
     QHash<int, QImage> narrowBars_;
     QHash<QString, Letter> letters_;
     Frame frame_;
+    quint64 frameSerial_ = 0;
     QSizeF frameSize_;
     double frameNowX_ = -1;
     double frameBaseline_ = -1;

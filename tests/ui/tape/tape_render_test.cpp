@@ -249,6 +249,19 @@ TEST_F(TapeRender, ShortWindowsGetLowerTapes) {
     }
 }
 
+// A tape taken out of the window and put back gets a new scene-graph node, which must find the
+// fixed layers' pictures painted again after the first node let them go.
+TEST_F(TapeRender, ATapePutBackDrawsItsFrameAgain) {
+    show(QSize(1520, 800), 1440);
+    ASSERT_FALSE(HasFatalFailure());
+    test::keyFullHistory(rig.timeline, now);
+    expectSame(QStringLiteral("before"));
+    item->setParentItem(nullptr);
+    ASSERT_TRUE(tonikey::test::waitForFrameSwapped(window));
+    item->setParentItem(window.contentItem());
+    expectSame(QStringLiteral("put-back"));
+}
+
 // On a short window the sounding bar's glow reaches below the tape and the rising letters above
 // it, and the oldest letters pass over its rounded corners: none of it shows past the box.
 TEST_F(TapeRender, NothingShowsPastTheRoundedBox) {
