@@ -32,15 +32,21 @@ QSGGeometryNode *ColorMesh::node(QSGGeometryNode *old) const {
         delete old;
         return nullptr;
     }
+    // Short indices where they reach: half the index data to upload and to keep.
+    const auto indexType = vertices_.size() <= 0xffff ? QSGGeometry::UnsignedShortType
+                                                      : QSGGeometry::UnsignedIntType;
     QSGGeometryNode *node = old;
-    if (!node) {
-        node = new QSGGeometryNode;
+    if (!node || node->geometry()->indexType() != indexType) {
         auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
-                                         QSGGeometry::UnsignedIntType);
+                                         indexType);
         geometry->setDrawingMode(mode_);
         geometry->setLineWidth(1);
+        if (!node)
+            node = new QSGGeometryNode;
         node->setGeometry(geometry);
         node->setFlag(QSGNode::OwnsGeometry);
+    }
+    if (!node->material()) {
         auto *material = new QSGVertexColorMaterial;
         material->setFlag(QSGMaterial::Blending);
         node->setMaterial(material);
@@ -49,7 +55,10 @@ QSGGeometryNode *ColorMesh::node(QSGGeometryNode *old) const {
     QSGGeometry *geometry = node->geometry();
     geometry->allocate(int(vertices_.size()), int(indices_.size()));
     std::copy(vertices_.begin(), vertices_.end(), geometry->vertexDataAsColoredPoint2D());
-    std::copy(indices_.begin(), indices_.end(), geometry->indexDataAsUInt());
+    if (indexType == QSGGeometry::UnsignedShortType)
+        std::copy(indices_.begin(), indices_.end(), geometry->indexDataAsUShort());
+    else
+        std::copy(indices_.begin(), indices_.end(), geometry->indexDataAsUInt());
     node->markDirty(QSGNode::DirtyGeometry);
     return node;
 }

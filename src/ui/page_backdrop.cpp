@@ -3,6 +3,7 @@
 #include "ui/color_mesh.h"
 #include "ui/repaint.h"
 
+#include <QLineF>
 #include <QSGGeometryNode>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,9 @@ namespace tonikey::ui {
 namespace {
 
 constexpr int glowSegments = 96;
+// How far a grid line's interpolated fade may stray from the exact one: a twentieth of a level
+// of the product's faint grid.
+constexpr float maxGridFadeError = 0.005f;
 
 // A radial glow: full colour at the centre, 45 % at 0.45 of the radius, gone at the rim.
 void addGlow(ColorMesh &mesh, QPointF centre, qreal radius, const QColor &colour) {
@@ -88,37 +92,53 @@ QSGNode *PageBackdrop::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
         addGlow(fill, {w * 0.08, h * 0.98}, reach * 0.5, m_cool);
     root->appendChildNode(fill.node(fillNode));
 
-    // The grid is strongest in the middle and gone at the edges. Its lines are split where they
-    // cross so that the fade follows the distance from the middle.
+    // The grid is strongest in the middle and gone at the edges. Each line runs through points
+    // where the fade is given exactly and is interpolated between them; a crossing becomes a
+    // point only where interpolating past it would be off by more than a trace of the fade, so
+    // a window-wide grid stays a few hundred points (its buffers are kept and reused by the
+    // renderer at their largest size, for every batch the renderer ever builds).
     ColorMesh grid(QSGGeometry::DrawLines);
     if (m_grid.isValid() && m_grid.alpha() > 0 && m_gridStep >= 4) {
         const QPointF middle(w / 2, h * 0.4);
         const qreal fadeRadius = reach * 0.62;
+        const auto fadeAt = [&](QPointF at) {
+            const QPointF off = at - middle;
+            return gridFade(std::hypot(off.x(), off.y()) / fadeRadius);
+        };
         // Centred across the pixels and running from edge to edge along them, so that a
         // one-pixel line covers exactly one column or row and each pixel of it once.
-        const auto point = [&](qreal x, qreal y, QPointF centring) {
-            const QPointF at(x, y);
-            const QPointF off = at - middle;
-            return grid.vertex(at + centring, m_grid,
-                               gridFade(std::hypot(off.x(), off.y()) / fadeRadius));
-        };
-        const auto stops = [&](qreal length) {
-            std::vector<qreal> at;
+        const auto addLine = [&](QPointF from, QPointF along, qreal length, QPointF centring) {
+            std::vector<QPointF> stops;
             for (qreal v = 0; v < length; v += m_gridStep)
-                at.push_back(v);
-            at.push_back(length);
-            return at;
+                stops.push_back(from + along * v);
+            stops.push_back(from + along * length);
+            std::vector<float> fades(stops.size());
+            std::transform(stops.begin(), stops.end(), fades.begin(), fadeAt);
+            const auto keeps = [&](std::size_t first, std::size_t last) {
+                const qreal span = QLineF(stops[first], stops[last]).length();
+                for (std::size_t k = first + 1; k < last; ++k) {
+                    const qreal t = QLineF(stops[first], stops[k]).length() / span;
+                    const qreal straight = fades[first] + (fades[last] - fades[first]) * t;
+                    if (std::abs(straight - fades[k]) > maxGridFadeError)
+                        return false;
+                }
+                return true;
+            };
+            quint32 previous = grid.vertex(stops[0] + centring, m_grid, fades[0]);
+            for (std::size_t first = 0; first + 1 < stops.size();) {
+                std::size_t last = first + 1;
+                while (last + 1 < stops.size() && keeps(first, last + 1))
+                    ++last;
+                const quint32 next = grid.vertex(stops[last] + centring, m_grid, fades[last]);
+                grid.line(previous, next);
+                previous = next;
+                first = last;
+            }
         };
-        const std::vector<qreal> down = stops(h);
-        const std::vector<qreal> across = stops(w);
-        for (qreal x = m_gridStep; x < w; x += m_gridStep) {
-            for (std::size_t i = 0; i + 1 < down.size(); ++i)
-                grid.line(point(x, down[i], {0.5, 0}), point(x, down[i + 1], {0.5, 0}));
-        }
-        for (qreal y = m_gridStep; y < h; y += m_gridStep) {
-            for (std::size_t i = 0; i + 1 < across.size(); ++i)
-                grid.line(point(across[i], y, {0, 0.5}), point(across[i + 1], y, {0, 0.5}));
-        }
+        for (qreal x = m_gridStep; x < w; x += m_gridStep)
+            addLine({x, 0}, {0, 1}, h, {0.5, 0});
+        for (qreal y = m_gridStep; y < h; y += m_gridStep)
+            addLine({0, y}, {1, 0}, w, {0, 0.5});
     }
     if (QSGGeometryNode *lines = grid.node(gridNode))
         root->appendChildNode(lines);
