@@ -33,12 +33,12 @@ QSGGeometryNode *ColorMesh::node(QSGGeometryNode *old) const {
         return nullptr;
     }
     // Short indices where they reach: half the index data to upload and to keep.
-    const auto indexType = vertices_.size() <= 0xffff ? QSGGeometry::UnsignedShortType
-                                                      : QSGGeometry::UnsignedIntType;
+    const auto indexType =
+        vertices_.size() <= 0xffff ? QSGGeometry::UnsignedShortType : QSGGeometry::UnsignedIntType;
     QSGGeometryNode *node = old;
     if (!node || node->geometry()->indexType() != indexType) {
-        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
-                                         indexType);
+        auto *geometry =
+            new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0, indexType);
         geometry->setDrawingMode(mode_);
         geometry->setLineWidth(1);
         if (!node)

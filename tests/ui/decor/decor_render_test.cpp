@@ -6,12 +6,14 @@
 
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGGeometryNode>
 #include <QSGRendererInterface>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace test = tonikey::test;
 using tonikey::ui::PageBackdrop;
@@ -125,6 +127,26 @@ TEST_F(DecorRender, BackdropMatchesItsPaintedGradientsAndGrid) {
     const Difference d = compare(shot(), expected);
     EXPECT_LE(d.max, 6);
     EXPECT_LT(d.mean, 1.0);
+}
+
+// The renderer keeps each batch's buffers at the largest size they ever held and passes batches
+// from node to node as it rebuilds them, so one large mesh grows many of them: a full-HD page's
+// grid is a few hundred points (with a point at every crossing it was about 8000).
+TEST(PageBackdropMesh, AWindowWideGridStaysSmall) {
+    struct Exposed : PageBackdrop {
+        using PageBackdrop::updatePaintNode;
+    };
+    Exposed backdrop;
+    backdrop.setSize({1920, 1080});
+    backdrop.setProperty("gridColor", QColor::fromRgbF(1, 1, 1, 0.028f));
+    backdrop.setProperty("gridStep", 32);
+    const std::unique_ptr<QSGNode> root(backdrop.updatePaintNode(nullptr, nullptr));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->childCount(), 2);
+    const QSGGeometry *grid = static_cast<QSGGeometryNode *>(root->lastChild())->geometry();
+    ASSERT_EQ(grid->drawingMode(), QSGGeometry::DrawLines);
+    EXPECT_LT(grid->vertexCount(), 1500);
+    EXPECT_EQ(grid->indexType(), QSGGeometry::UnsignedShortType);
 }
 
 TEST_F(DecorRender, GlowFollowsItsLayeredPaintingAndStaysInsideItsBox) {
