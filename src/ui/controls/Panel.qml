@@ -2,7 +2,7 @@ import QtQuick
 import Tonikey
 
 // The surface of cards, tiles and docks.
-Rectangle {
+RoundedBox {
     color: Theme.panel
     radius: Theme.radius
     border.color: Theme.line

@@ -1,0 +1,332 @@
+#include "ui/rounded_box.h"
+
+#include "ui/shared_pictures.h"
+
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGImageNode>
+#include <QSGRendererInterface>
+#include <QSGTexture>
+#include <QSGTextureMaterial>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <tuple>
+
+namespace tonikey::ui {
+
+void BoxBorder::setColor(const QColor &color) {
+    if (set_ && color == color_)
+        return;
+    color_ = color;
+    set_ = true;
+    emit changed();
+}
+
+void BoxBorder::setWidth(qreal width) {
+    if (set_ && width == width_)
+        return;
+    width_ = width;
+    set_ = true;
+    emit changed();
+}
+
+namespace {
+
+// One picture of a box's corners and edges, shared by every box of the same look in a window;
+// it lives while a node uses it. `corner` is the corner's side in device pixels, and the
+// picture is 2 * corner + 2 square, its middle two rows and columns the ones stretched. A box
+// too small for that is painted whole at its own size (`corner` 0).
+struct BoxSprite {
+    QSGTexture *texture = nullptr;
+    QSize pixels;
+    int corner = 0;
+    ~BoxSprite() { delete texture; }
+};
+
+using SpriteKey = std::tuple<const QQuickWindow *, int, int, QRgb, QRgb, int, int, int>;
+
+SharedPictures<SpriteKey, BoxSprite> sprites;
+
+int quantised(qreal v) {
+    return int(std::lround(v * 64));
+}
+
+// How far `p` lies outside the rounded rectangle `shape` (negative inside), in its units.
+qreal outside(const QPointF &p, const QRectF &shape, qreal radius) {
+    const qreal qx = std::abs(p.x() - shape.center().x()) - (shape.width() / 2 - radius);
+    const qreal qy = std::abs(p.y() - shape.center().y()) - (shape.height() / 2 - radius);
+    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) -
+           radius;
+}
+
+// What a box looks like, with its radius and border already fitted to its size.
+struct Look {
+    QColor fill;
+    QColor border;
+    qreal radius = 0;
+    qreal borderWidth = 0;
+};
+
+std::shared_ptr<BoxSprite> spriteFor(QQuickWindow *window, const Look &look, const QSizeF &size) {
+    const qreal dpr = window->effectiveDevicePixelRatio();
+    // The corner holds the rounding and the border with the step from border to fill.
+    const int corner =
+        int(std::ceil(std::max(look.radius, look.borderWidth > 0 ? look.borderWidth + 1 : 1.0) *
+                      dpr));
+    const int side = 2 * corner + 2;
+    const QSize whole(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)));
+    const bool stretched = whole.width() >= side && whole.height() >= side;
+    const QSize pixels = stretched ? QSize(side, side) : whole;
+    const SpriteKey key{window,
+                        quantised(look.radius),
+                        quantised(look.borderWidth),
+                        look.fill.rgba(),
+                        look.border.rgba(),
+                        quantised(dpr),
+                        stretched ? 0 : quantised(size.width()),
+                        stretched ? 0 : quantised(size.height())};
+    return sprites.get(key, [&] {
+        auto sprite = std::make_shared<BoxSprite>();
+        sprite->pixels = pixels;
+        sprite->corner = stretched ? corner : 0;
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        const QSizeF logical = stretched ? QSizeF(side / dpr, side / dpr) : size;
+        RoundedBox::paint(image, QRectF(QPointF(0, 0), logical), look.radius, look.borderWidth,
+                          look.fill, look.border);
+        sprite->texture = window->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas);
+        sprite->texture->setFiltering(QSGTexture::Linear);
+        return sprite;
+    });
+}
+
+// Where the nine pieces go: the item's columns and rows in logical pixels, and the same lines in
+// the picture as fractions of it.
+struct Grid {
+    std::array<qreal, 4> xs, ys, us, vs;
+};
+
+Grid gridFor(const BoxSprite &sprite, const QRectF &rect, qreal dpr) {
+    Grid g;
+    if (sprite.corner > 0) {
+        const qreal c = sprite.corner / dpr;
+        const qreal t = qreal(sprite.corner) / sprite.pixels.width();
+        g.xs = {rect.left(), rect.left() + c, rect.right() - c, rect.right()};
+        g.ys = {rect.top(), rect.top() + c, rect.bottom() - c, rect.bottom()};
+        g.us = {0, t, 1 - t, 1};
+        g.vs = g.us;
+    } else {
+        // Painted whole: the box fills `size * dpr` pixels of its picture.
+        const qreal su = rect.width() * dpr / sprite.pixels.width();
+        const qreal sv = rect.height() * dpr / sprite.pixels.height();
+        g.xs = {rect.left(), rect.center().x(), rect.center().x(), rect.right()};
+        g.ys = {rect.top(), rect.center().y(), rect.center().y(), rect.bottom()};
+        g.us = {0, su / 2, su / 2, su};
+        g.vs = {0, sv / 2, sv / 2, sv};
+    }
+    return g;
+}
+
+// A node that can take a box's picture and place it. Each keeps the picture it drew before
+// alive too, so a box that goes back and forth between two looks (a lamp, a hovered row)
+// neither paints nor uploads its pictures again.
+class BoxNode {
+public:
+    virtual ~BoxNode() = default;
+    virtual QSGNode *node() = 0;
+    virtual void draw(std::shared_ptr<BoxSprite> sprite, const QRectF &rect, qreal dpr) = 0;
+
+protected:
+    // True when the node now draws another picture.
+    bool take(std::shared_ptr<BoxSprite> sprite) {
+        if (sprite == sprite_)
+            return false;
+        previous_ = std::move(sprite_);
+        sprite_ = std::move(sprite);
+        return true;
+    }
+    std::shared_ptr<BoxSprite> sprite_;
+
+private:
+    std::shared_ptr<BoxSprite> previous_;
+};
+
+// One geometry node of sixteen vertices: nine textured quads, corners as painted, edges and
+// middle stretched.
+class GeometryBoxNode : public QSGGeometryNode, public BoxNode {
+public:
+    GeometryBoxNode()
+        : geometry_(QSGGeometry::defaultAttributes_TexturedPoint2D(), 16, 54,
+                    QSGGeometry::UnsignedShortType) {
+        geometry_.setDrawingMode(QSGGeometry::DrawTriangles);
+        quint16 *index = geometry_.indexDataAsUShort();
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                const auto tl = quint16(row * 4 + col);
+                for (const quint16 i : {tl, quint16(tl + 1), quint16(tl + 4), quint16(tl + 1),
+                                        quint16(tl + 5), quint16(tl + 4)})
+                    *index++ = i;
+            }
+        }
+        setGeometry(&geometry_);
+        material_.setFlag(QSGMaterial::Blending);
+        material_.setFiltering(QSGTexture::Linear);
+        material_.setHorizontalWrapMode(QSGTexture::ClampToEdge);
+        material_.setVerticalWrapMode(QSGTexture::ClampToEdge);
+        setMaterial(&material_);
+    }
+
+    QSGNode *node() override { return this; }
+
+    void draw(std::shared_ptr<BoxSprite> sprite, const QRectF &rect, qreal dpr) override {
+        if (take(std::move(sprite))) {
+            material_.setTexture(sprite_->texture);
+            markDirty(DirtyMaterial);
+        }
+        const Grid g = gridFor(*sprite_, rect, dpr);
+        const QRectF sub = sprite_->texture->normalizedTextureSubRect();
+        QSGGeometry::TexturedPoint2D *v = geometry_.vertexDataAsTexturedPoint2D();
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                v++->set(float(g.xs[std::size_t(col)]), float(g.ys[std::size_t(row)]),
+                         float(sub.left() + g.us[std::size_t(col)] * sub.width()),
+                         float(sub.top() + g.vs[std::size_t(row)] * sub.height()));
+            }
+        }
+        markDirty(DirtyGeometry);
+    }
+
+private:
+    QSGGeometry geometry_;
+    QSGTextureMaterial material_;
+};
+
+// The software renderer draws no custom geometry: nine image nodes over the same picture.
+class ImageBoxNode : public QSGNode, public BoxNode {
+public:
+    explicit ImageBoxNode(QQuickWindow *window) {
+        for (auto &piece : pieces_) {
+            piece = window->createImageNode();
+            piece->setFiltering(QSGTexture::Linear);
+            appendChildNode(piece);
+        }
+    }
+
+    QSGNode *node() override { return this; }
+
+    void draw(std::shared_ptr<BoxSprite> sprite, const QRectF &rect, qreal dpr) override {
+        take(std::move(sprite));
+        const Grid g = gridFor(*sprite_, rect, dpr);
+        const QSizeF pixels = sprite_->pixels;
+        for (std::size_t row = 0; row < 3; ++row) {
+            for (std::size_t col = 0; col < 3; ++col) {
+                QSGImageNode *piece = pieces_[row * 3 + col];
+                piece->setTexture(sprite_->texture);
+                piece->setRect(QRectF(QPointF(g.xs[col], g.ys[row]),
+                                      QPointF(g.xs[col + 1], g.ys[row + 1])));
+                piece->setSourceRect(
+                    QRectF(QPointF(g.us[col] * pixels.width(), g.vs[row] * pixels.height()),
+                           QPointF(g.us[col + 1] * pixels.width(),
+                                   g.vs[row + 1] * pixels.height())));
+            }
+        }
+    }
+
+private:
+    std::array<QSGImageNode *, 9> pieces_{};
+};
+
+} // namespace
+
+void RoundedBox::paint(QImage &image, const QRectF &shape, qreal radius, qreal borderWidth,
+                       const QColor &fill, const QColor &border) {
+    image.fill(Qt::transparent);
+    const qreal dpr = image.devicePixelRatio();
+    const QRectF inner = shape.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth);
+    const qreal innerRadius = std::max(0.0, radius - borderWidth);
+    const bool hasInner = inner.width() > 0 && inner.height() > 0;
+    // A pixel takes what lies within half a device pixel of its centre, as antialiased edges do.
+    const auto cover = [dpr](qreal distance) {
+        return std::clamp(0.5 - distance * dpr, 0.0, 1.0);
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QPointF p((x + 0.5) / dpr, (y + 0.5) / dpr);
+            const qreal whole = cover(outside(p, shape, radius));
+            const qreal within =
+                borderWidth <= 0 ? whole
+                : hasInner       ? std::min(whole, cover(outside(p, inner, innerRadius)))
+                                 : 0.0;
+            const qreal f = fill.alphaF() * within;
+            const qreal b = border.alphaF() * (whole - within);
+            const auto byte = [](qreal v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+            line[x] = qRgba(byte(fill.redF() * f + border.redF() * b),
+                            byte(fill.greenF() * f + border.greenF() * b),
+                            byte(fill.blueF() * f + border.blueF() * b), byte(f + b));
+        }
+    }
+}
+
+RoundedBox::RoundedBox(QQuickItem *parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+    connect(&border_, &BoxBorder::changed, this, &QQuickItem::update);
+}
+
+void RoundedBox::setColor(const QColor &color) {
+    if (color == color_)
+        return;
+    color_ = color;
+    emit colorChanged();
+    update();
+}
+
+void RoundedBox::setRadius(qreal radius) {
+    if (radius == radius_)
+        return;
+    radius_ = radius;
+    emit radiusChanged();
+    update();
+}
+
+void RoundedBox::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) {
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+}
+
+QSGNode *RoundedBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
+    const QRectF rect = boundingRect();
+    const qreal shorter = std::min(rect.width(), rect.height());
+    Look look;
+    look.fill = color_;
+    look.border = border_.color();
+    // As a Rectangle does: the radius and border no larger than the shorter side allows.
+    look.radius = std::clamp(radius_, 0.0, std::max(0.0, shorter / 2));
+    look.borderWidth = border_.color().alpha() > 0
+                           ? std::clamp(border_.drawnWidth(), 0.0, std::max(0.0, shorter / 2))
+                           : 0.0;
+    if (look.borderWidth <= 0)
+        look.border = Qt::transparent;
+    if (!window() || rect.isEmpty() || (look.fill.alpha() == 0 && look.borderWidth <= 0)) {
+        delete old;
+        return nullptr;
+    }
+    const bool software =
+        window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    BoxNode *node = nullptr;
+    if (old)
+        node = software ? static_cast<BoxNode *>(static_cast<ImageBoxNode *>(old))
+                        : static_cast<BoxNode *>(static_cast<GeometryBoxNode *>(old));
+    else if (software)
+        node = new ImageBoxNode(window());
+    else
+        node = new GeometryBoxNode;
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    node->draw(spriteFor(window(), look, rect.size()), rect, dpr);
+    return node->node();
+}
+
+} // namespace tonikey::ui
