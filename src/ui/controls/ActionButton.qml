@@ -47,7 +47,7 @@ T.Button {
             cornerRadius: Theme.smallRadius
             color: Theme.tint(Theme.amberDeep, control.hovered ? 0.34 : 0.22)
         }
-        Rectangle {
+        RoundedBox {
             anchors.fill: parent
             radius: Theme.smallRadius
             visible: !control.primary

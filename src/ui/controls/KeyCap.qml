@@ -2,7 +2,7 @@ import QtQuick
 import Tonikey
 
 // A keyboard key, for key hints and bindings.
-Rectangle {
+RoundedBox {
     id: cap
     property alias text: label.text
     // Drawn on a dark surface (the default) or on an amber one.
@@ -17,7 +17,7 @@ Rectangle {
     border.color: darkSurface ? Theme.line2 : Theme.tint(Theme.black, 0.22)
 
     // The key's lower edge.
-    Rectangle {
+    RoundedBox {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

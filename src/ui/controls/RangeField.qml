@@ -68,7 +68,7 @@ Column {
         onMoved: root.change(RangeScale.snap(value, root.min, root.max, root.step))
         onPressedChanged: if (!pressed) FocusRelease.release(slider)
 
-        background: Rectangle {
+        background: RoundedBox {
             x: slider.leftPadding
             y: (slider.height - height) / 2
             width: slider.availableWidth
@@ -86,7 +86,7 @@ Column {
                 }
             }
         }
-        handle: Rectangle {
+        handle: RoundedBox {
             x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
             y: (slider.height - height) / 2
             width: 18

@@ -120,7 +120,7 @@ Panel {
                     spacing: 3
                     Repeater {
                         model: vm.gaps
-                        delegate: Rectangle {
+                        delegate: RoundedBox {
                             required property bool word
                             required property double units
                             anchors.bottom: parent.bottom

@@ -37,7 +37,7 @@ T.AbstractButton {
     }
 
     // The amber bar at the sidebar's left edge.
-    Rectangle {
+    RoundedBox {
         visible: item.active
         x: 0
         width: 3
@@ -47,7 +47,7 @@ T.AbstractButton {
         color: Theme.amber
     }
 
-    background: Rectangle {
+    background: RoundedBox {
         x: 10
         width: item.width - 20
         height: item.height - 2
@@ -75,7 +75,7 @@ T.AbstractButton {
             font.letterSpacing: 1.4
         }
 
-        Rectangle {
+        RoundedBox {
             id: tile
             visible: !item.isCaption
             x: 20

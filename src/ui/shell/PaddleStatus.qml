@@ -48,7 +48,7 @@ Panel {
                             cornerRadius: 7
                             color: lamp.modelData.glow
                         }
-                        Rectangle {
+                        RoundedBox {
                             anchors.fill: parent
                             radius: 7
                             color: lamp.modelData.lit ? lamp.modelData.color : Theme.tint(Theme.white, 0.08)

@@ -62,7 +62,7 @@ Item {
                         NumberAnimation { from: 0.35; to: 1; duration: 700; easing.type: Easing.InOutSine }
                     }
                 }
-                Rectangle {
+                RoundedBox {
                     visible: vm.looping
                     anchors.fill: parent
                     radius: Theme.smallRadius
@@ -147,7 +147,7 @@ Item {
             }
             Repeater {
                 model: vm.suggestions
-                delegate: Rectangle {
+                delegate: RoundedBox {
                     id: badge
                     required property var modelData
                     width: word.implicitWidth + 20

@@ -4,7 +4,7 @@ import QtQuick.Controls.Basic as C
 import Tonikey
 
 // The highlighted panel of the free keying screen: the teleprinter text and the typing field.
-Rectangle {
+RoundedBox {
     id: panel
     property LivreModel model
     property bool shortWindow: false
@@ -151,7 +151,7 @@ Rectangle {
                 lineHeight: 1.4
             }
 
-            Rectangle {
+            RoundedBox {
                 objectName: "teleprinterCaret"
                 parent: paper.contentItem
                 visible: !panel.model.showPlaceholder

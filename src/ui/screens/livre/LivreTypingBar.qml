@@ -3,7 +3,7 @@ import Tonikey
 
 // The keyboard's way into the teleprinter. The field itself always stays empty: every key becomes
 // decoder entries through the model.
-Rectangle {
+RoundedBox {
     id: bar
     property LivreModel model
     readonly property bool focused: input.activeFocus
