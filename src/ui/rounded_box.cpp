@@ -36,14 +36,19 @@ namespace {
 
 // One picture of a box's corners and edges, shared by every box of the same look in a window;
 // it lives while a node uses it. `corner` is the corner's side in device pixels, and the
-// picture is 2 * corner + 2 square, its middle two rows and columns the ones stretched. A box
-// too small for that is painted whole at its own size (`corner` 0).
+// picture is a transparent pixel, the corner, two middle pixels (the ones stretched), the
+// other corner and a transparent pixel across. A box too small for that is painted whole at its
+// own size (`corner` 0) inside the transparent pixels. Those outer pixels let an edge that falls
+// between device pixels fade over the two it touches, as antialiased edges do.
 struct BoxSprite {
     QSGTexture *texture = nullptr;
     QSize pixels;
     int corner = 0;
+    QSizeF shape; // the box's own size in the picture, device pixels
     ~BoxSprite() { delete texture; }
 };
+
+constexpr int margin = 1; // device pixels
 
 using SpriteKey = std::tuple<const QQuickWindow *, int, int, QRgb, QRgb, int, int, int>;
 
@@ -72,13 +77,14 @@ struct Look {
 std::shared_ptr<BoxSprite> spriteFor(QQuickWindow *window, const Look &look, const QSizeF &size) {
     const qreal dpr = window->effectiveDevicePixelRatio();
     // The corner holds the rounding and the border with the step from border to fill.
-    const int corner =
-        int(std::ceil(std::max(look.radius, look.borderWidth > 0 ? look.borderWidth + 1 : 1.0) *
-                      dpr));
+    const int corner = int(
+        std::ceil(std::max(look.radius, look.borderWidth > 0 ? look.borderWidth + 1 : 1.0) * dpr));
     const int side = 2 * corner + 2;
-    const QSize whole(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)));
-    const bool stretched = whole.width() >= side && whole.height() >= side;
-    const QSize pixels = stretched ? QSize(side, side) : whole;
+    const QSizeF device = size * dpr;
+    const bool stretched = device.width() >= side && device.height() >= side;
+    const QSize pixels =
+        stretched ? QSize(side, side)
+                  : QSize(int(std::ceil(device.width())), int(std::ceil(device.height())));
     const SpriteKey key{window,
                         quantised(look.radius),
                         quantised(look.borderWidth),
@@ -89,13 +95,13 @@ std::shared_ptr<BoxSprite> spriteFor(QQuickWindow *window, const Look &look, con
                         stretched ? 0 : quantised(size.height())};
     return sprites.get(key, [&] {
         auto sprite = std::make_shared<BoxSprite>();
-        sprite->pixels = pixels;
+        sprite->pixels = pixels + QSize(2 * margin, 2 * margin);
         sprite->corner = stretched ? corner : 0;
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        sprite->shape = stretched ? QSizeF(side, side) : device;
+        QImage image(sprite->pixels, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(dpr);
-        const QSizeF logical = stretched ? QSizeF(side / dpr, side / dpr) : size;
-        RoundedBox::paint(image, QRectF(QPointF(0, 0), logical), look.radius, look.borderWidth,
-                          look.fill, look.border);
+        RoundedBox::paint(image, QRectF(QPointF(margin, margin) / dpr, sprite->shape / dpr),
+                          look.radius, look.borderWidth, look.fill, look.border);
         sprite->texture = window->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas);
         sprite->texture->setFiltering(QSGTexture::Linear);
         return sprite;
@@ -109,22 +115,24 @@ struct Grid {
 };
 
 Grid gridFor(const BoxSprite &sprite, const QRectF &rect, qreal dpr) {
+    // Picture pixel X shows at logical x = rect.left() + (X - margin) / dpr, and so for rows.
+    const qreal m = margin / dpr;
+    const qreal w = sprite.pixels.width(), h = sprite.pixels.height();
     Grid g;
     if (sprite.corner > 0) {
         const qreal c = sprite.corner / dpr;
-        const qreal t = qreal(sprite.corner) / sprite.pixels.width();
-        g.xs = {rect.left(), rect.left() + c, rect.right() - c, rect.right()};
-        g.ys = {rect.top(), rect.top() + c, rect.bottom() - c, rect.bottom()};
-        g.us = {0, t, 1 - t, 1};
-        g.vs = g.us;
+        g.xs = {rect.left() - m, rect.left() + c, rect.right() - c, rect.right() + m};
+        g.ys = {rect.top() - m, rect.top() + c, rect.bottom() - c, rect.bottom() + m};
+        const qreal u = (margin + sprite.corner) / w, v = (margin + sprite.corner) / h;
+        g.us = {0, u, 1 - u, 1};
+        g.vs = {0, v, 1 - v, 1};
     } else {
-        // Painted whole: the box fills `size * dpr` pixels of its picture.
-        const qreal su = rect.width() * dpr / sprite.pixels.width();
-        const qreal sv = rect.height() * dpr / sprite.pixels.height();
-        g.xs = {rect.left(), rect.center().x(), rect.center().x(), rect.right()};
-        g.ys = {rect.top(), rect.center().y(), rect.center().y(), rect.bottom()};
-        g.us = {0, su / 2, su / 2, su};
-        g.vs = {0, sv / 2, sv / 2, sv};
+        g.xs = {rect.left() - m, rect.center().x(), rect.center().x(), rect.right() + m};
+        g.ys = {rect.top() - m, rect.center().y(), rect.center().y(), rect.bottom() + m};
+        const qreal u = (margin + sprite.shape.width() / 2) / w;
+        const qreal v = (margin + sprite.shape.height() / 2) / h;
+        g.us = {0, u, u, (2 * margin + sprite.shape.width()) / w};
+        g.vs = {0, v, v, (2 * margin + sprite.shape.height()) / h};
     }
     return g;
 }
@@ -136,7 +144,9 @@ class BoxNode {
 public:
     virtual ~BoxNode() = default;
     virtual QSGNode *node() = 0;
-    virtual void draw(std::shared_ptr<BoxSprite> sprite, const QRectF &rect, qreal dpr) = 0;
+    // `origin`: where the item's own (0, 0) is in the window, logical pixels.
+    virtual void draw(std::shared_ptr<BoxSprite> sprite, const QRectF &rect, qreal dpr,
+                      QPointF origin) = 0;
 
 protected:
     // True when the node now draws another picture.
@@ -180,7 +190,7 @@ public:
 
     QSGNode *node() override { return this; }
 
-    void draw(std::shared_ptr<BoxSprite> sprite, const QRectF &rect, qreal dpr) override {
+    void draw(std::shared_ptr<BoxSprite> sprite, const QRectF &rect, qreal dpr, QPointF) override {
         if (take(std::move(sprite))) {
             material_.setTexture(sprite_->texture);
             markDirty(DirtyMaterial);
@@ -216,20 +226,25 @@ public:
 
     QSGNode *node() override { return this; }
 
-    void draw(std::shared_ptr<BoxSprite> sprite, const QRectF &rect, qreal dpr) override {
+    void draw(std::shared_ptr<BoxSprite> sprite, const QRectF &rect, qreal dpr,
+              QPointF origin) override {
         take(std::move(sprite));
-        const Grid g = gridFor(*sprite_, rect, dpr);
+        // The software renderer puts pictures on whole pixels, each piece rounded on its own;
+        // so that the pieces meet, the box goes out to whole logical pixels first, as the
+        // software renderer's own rectangles do.
+        const QRect aligned = QRectF(origin + rect.topLeft(), rect.size()).toAlignedRect();
+        const QRectF snapped(QPointF(aligned.topLeft()) - origin, QSizeF(aligned.size()));
+        const Grid g = gridFor(*sprite_, snapped, dpr);
         const QSizeF pixels = sprite_->pixels;
         for (std::size_t row = 0; row < 3; ++row) {
             for (std::size_t col = 0; col < 3; ++col) {
                 QSGImageNode *piece = pieces_[row * 3 + col];
                 piece->setTexture(sprite_->texture);
-                piece->setRect(QRectF(QPointF(g.xs[col], g.ys[row]),
-                                      QPointF(g.xs[col + 1], g.ys[row + 1])));
-                piece->setSourceRect(
-                    QRectF(QPointF(g.us[col] * pixels.width(), g.vs[row] * pixels.height()),
-                           QPointF(g.us[col + 1] * pixels.width(),
-                                   g.vs[row + 1] * pixels.height())));
+                piece->setRect(
+                    QRectF(QPointF(g.xs[col], g.ys[row]), QPointF(g.xs[col + 1], g.ys[row + 1])));
+                piece->setSourceRect(QRectF(
+                    QPointF(g.us[col] * pixels.width(), g.vs[row] * pixels.height()),
+                    QPointF(g.us[col + 1] * pixels.width(), g.vs[row + 1] * pixels.height())));
             }
         }
     }
@@ -248,21 +263,20 @@ void RoundedBox::paint(QImage &image, const QRectF &shape, qreal radius, qreal b
     const qreal innerRadius = std::max(0.0, radius - borderWidth);
     const bool hasInner = inner.width() > 0 && inner.height() > 0;
     // A pixel takes what lies within half a device pixel of its centre, as antialiased edges do.
-    const auto cover = [dpr](qreal distance) {
-        return std::clamp(0.5 - distance * dpr, 0.0, 1.0);
-    };
+    const auto cover = [dpr](qreal distance) { return std::clamp(0.5 - distance * dpr, 0.0, 1.0); };
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QPointF p((x + 0.5) / dpr, (y + 0.5) / dpr);
             const qreal whole = cover(outside(p, shape, radius));
-            const qreal within =
-                borderWidth <= 0 ? whole
-                : hasInner       ? std::min(whole, cover(outside(p, inner, innerRadius)))
-                                 : 0.0;
+            const qreal within = borderWidth <= 0 ? whole
+                                 : hasInner ? std::min(whole, cover(outside(p, inner, innerRadius)))
+                                            : 0.0;
             const qreal f = fill.alphaF() * within;
             const qreal b = border.alphaF() * (whole - within);
-            const auto byte = [](qreal v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+            const auto byte = [](qreal v) {
+                return int(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+            };
             line[x] = qRgba(byte(fill.redF() * f + border.redF() * b),
                             byte(fill.greenF() * f + border.greenF() * b),
                             byte(fill.blueF() * f + border.blueF() * b), byte(f + b));
@@ -325,7 +339,7 @@ QSGNode *RoundedBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
     else
         node = new GeometryBoxNode;
     const qreal dpr = window()->effectiveDevicePixelRatio();
-    node->draw(spriteFor(window(), look, rect.size()), rect, dpr);
+    node->draw(spriteFor(window(), look, rect.size()), rect, dpr, mapToScene(QPointF(0, 0)));
     return node->node();
 }
 

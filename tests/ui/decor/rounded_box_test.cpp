@@ -1,0 +1,186 @@
+// A RoundedBox stands in for a Rectangle with a radius: it must draw what that Rectangle draws,
+// fill, border and rounded corners, through whichever renderer the window uses.
+#include "support/graphics_api.h"
+#include "ui/rounded_box.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace test = tonikey::test;
+using tonikey::ui::RoundedBox;
+
+namespace {
+
+const QColor windowColor(0x06, 0x08, 0x0c);
+
+struct Difference {
+    int max = 0;
+    double mean = 0;
+};
+
+Difference compare(const QImage &a, const QImage &b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    Difference d;
+    long long sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            const int diff = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                       std::abs(qBlue(p) - qBlue(q))});
+            d.max = std::max(d.max, diff);
+            sum += diff;
+        }
+    }
+    d.mean = double(sum) / (double(x.width()) * x.height());
+    return d;
+}
+
+class RoundedBoxRender : public testing::Test {
+protected:
+    void SetUp() override {
+        window.setColor(windowColor);
+        window.resize(240, 160);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (const auto asked = test::askedGraphicsApi()) {
+            const auto api = window.rendererInterface()->graphicsApi();
+            ASSERT_EQ(api, *asked) << "the window renders with " << test::graphicsApiName(api);
+        }
+    }
+
+    QImage shot() {
+        EXPECT_TRUE(test::waitForFrameSwapped(window));
+        QImage image = window.grabWindow();
+        image.setDevicePixelRatio(1);
+        return image;
+    }
+
+    QQuickWindow window;
+    QQmlEngine engine;
+};
+
+TEST_F(RoundedBoxRender, DrawsWhatARectangleWithTheSameLookDraws) {
+    struct Case {
+        const char *name;
+        QRectF rect;
+        qreal radius;
+        QColor fill;
+        QColor border; // invalid: no border
+        qreal borderWidth;
+        int maxDifference = 60;
+        bool roundedBySoftware = false;
+    };
+    const QColor amber = QColor::fromRgbF(1, 0.7f, 0.28f, 0.55f);
+    const QColor cyan = QColor::fromRgbF(0.13f, 0.83f, 0.93f, 0.9f);
+    const Case cases[] = {
+        // Translucent fill inside a translucent border: the fill must not run under it.
+        {"card", {20, 16, 200, 120}, 18, amber, cyan, 1},
+        {"key cap", {30, 40, 45, 22}, 6, QColor(40, 44, 52), cyan, 1},
+        {"thick border", {30, 30, 120, 60}, 12, amber, cyan, 4},
+        {"no border", {30, 30, 160, 90}, 10, cyan, QColor(), 0},
+        {"square corners", {30, 30, 100, 50}, 0, amber, cyan, 1},
+        // Smaller than its picture's corners: painted whole.
+        {"lamp", {40, 40, 14, 14}, 7, cyan, QColor(255, 255, 255, 60), 1},
+        {"thin bar", {40, 40, 7, 3}, 2, amber, QColor(), 0},
+        {"radius past half", {40, 40, 60, 20}, 30, cyan, amber, 2},
+        // Through OpenGL a line between device pixels is shared by the two through the
+        // picture's filtering, where a Rectangle works out each pixel's share of its curve: near
+        // the same, not equal. The software renderer rounds such a box to whole pixels, and its
+        // own rectangles' edges may land a pixel away: only the fill and the seams are held.
+        {"off the pixel grid", {30.3, 20.2, 150.3, 70.3}, 14, amber, cyan, 1, 90, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nRectangle {}", QUrl());
+        std::unique_ptr<QQuickItem> rectangle(qobject_cast<QQuickItem *>(component.create()));
+        ASSERT_TRUE(rectangle) << component.errorString().toStdString();
+        rectangle->setParentItem(window.contentItem());
+        rectangle->setPosition(c.rect.topLeft());
+        rectangle->setSize(c.rect.size());
+        rectangle->setProperty("radius", c.radius);
+        rectangle->setProperty("color", c.fill);
+        if (c.border.isValid()) {
+            auto *pen = rectangle->property("border").value<QObject *>();
+            pen->setProperty("color", c.border);
+            pen->setProperty("width", c.borderWidth);
+        }
+        const QImage expected = shot();
+        rectangle.reset();
+
+        RoundedBox box(window.contentItem());
+        box.setPosition(c.rect.topLeft());
+        box.setSize(c.rect.size());
+        box.setRadius(c.radius);
+        box.setColor(c.fill);
+        if (c.border.isValid()) {
+            box.border()->setColor(c.border);
+            box.border()->setWidth(c.borderWidth);
+        }
+        const QImage actual = shot();
+        ASSERT_EQ(actual.size(), expected.size());
+        // Edges are antialiased by different means, so they may differ a little pixel by pixel;
+        // the shapes, colours and the border's place must agree.
+        const Difference d = compare(actual, expected);
+        const bool software =
+            window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+        if (!(software && c.roundedBySoftware)) {
+            EXPECT_LE(d.max, c.maxDifference);
+            EXPECT_LT(d.mean, 0.2);
+        }
+        // Inside, away from the edges, the fill is one colour, the Rectangle's, with no seam
+        // where the pieces of the picture meet.
+        const qreal scale = qreal(actual.width()) / window.width();
+        const QPoint middle = (c.rect.center() * scale).toPoint();
+        const QColor e = expected.pixelColor(middle);
+        const qreal inset = c.borderWidth + 2;
+        for (int x = int(std::ceil((c.rect.left() + inset) * scale));
+             x <= int((c.rect.right() - inset) * scale); ++x) {
+            const QColor a = actual.pixelColor(x, middle.y());
+            ASSERT_LE(std::abs(a.red() - e.red()) + std::abs(a.green() - e.green()) +
+                          std::abs(a.blue() - e.blue()),
+                      6)
+                << "at " << x;
+        }
+    }
+}
+
+TEST_F(RoundedBoxRender, ChangesOfLookAndSizeShowAtOnce) {
+    RoundedBox box(window.contentItem());
+    box.setPosition({20, 20});
+    box.setSize({100, 60});
+    box.setRadius(10);
+    box.setColor(Qt::transparent);
+    // Nothing to draw: neither fill nor border.
+    const QImage empty = shot();
+    EXPECT_EQ(empty.pixelColor(70, 50).rgb(), windowColor.rgb());
+
+    const auto at = [&](const QImage &image, QPointF p) {
+        return image.pixelColor((p * image.width() / window.width()).toPoint());
+    };
+    box.setColor(QColor(200, 40, 40));
+    EXPECT_EQ(at(shot(), {70, 50}).red(), 200);
+    box.border()->setColor(QColor(40, 200, 40));
+    box.border()->setWidth(6);
+    const QImage bordered = shot();
+    EXPECT_EQ(at(bordered, {70, 23}).green(), 200);
+    EXPECT_EQ(at(bordered, {70, 50}).red(), 200);
+    box.setSize({180, 120});
+    const QImage grown = shot();
+    EXPECT_EQ(at(grown, {195, 135}).green(), 200); // the new lower right edge
+    EXPECT_EQ(at(grown, {110, 80}).red(), 200);
+    box.border()->setWidth(0);
+    EXPECT_EQ(at(shot(), {110, 23}).red(), 200);
+}
+
+} // namespace
