@@ -14,7 +14,7 @@ Row {
 
     Repeater {
         model: 5
-        delegate: Rectangle {
+        delegate: RoundedBox {
             required property int index
             y: (bars.height - height) / 2
             width: 6

@@ -53,7 +53,7 @@ Item {
     }
     Repeater {
         model: root.marks
-        delegate: Rectangle {
+        delegate: RoundedBox {
             required property var modelData
             x: modelData.x * root.unit
             width: modelData.width * root.unit

@@ -3,7 +3,7 @@ import Tonikey
 
 // Shown when the storage refused to keep what the learner just did; the record stays in memory
 // and "Tentar de novo" writes it again.
-Rectangle {
+RoundedBox {
     id: notice
     signal retry()
 

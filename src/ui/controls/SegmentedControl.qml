@@ -5,7 +5,7 @@ import Tonikey
 
 // A row of choices acting as one radio group. `options` holds {value, label} entries; a click
 // reports the option's value through change() and leaves the keyboard focus.
-Rectangle {
+RoundedBox {
     id: root
     property var value
     property var options: []
@@ -45,7 +45,7 @@ Rectangle {
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
                 }
-                background: Rectangle {
+                background: RoundedBox {
                     radius: Theme.smallRadius - 3
                     color: option.selected ? Theme.panel2 : option.hovered ? Theme.panel : "transparent"
                     border.width: option.selected || option.visualFocus ? 1 : 0

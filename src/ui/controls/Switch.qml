@@ -32,7 +32,7 @@ T.AbstractButton {
     }
 
     contentItem: Item {
-        Rectangle {
+        RoundedBox {
             id: pill
             width: 44
             height: 26
@@ -44,7 +44,7 @@ T.AbstractButton {
             Behavior on color {
                 ColorAnimation { duration: Theme.fast }
             }
-            Rectangle {
+            RoundedBox {
                 width: 20
                 height: 20
                 radius: 10

@@ -31,7 +31,7 @@ Item {
         }
     }
 
-    Rectangle {
+    RoundedBox {
         id: pill
         width: row.implicitWidth + 28
         height: 46

@@ -24,7 +24,7 @@ Item {
         onActivated: root.exercise.backspace()
     }
 
-    Rectangle {
+    RoundedBox {
         id: tint
         anchors.fill: parent
         radius: Theme.radius

@@ -42,7 +42,7 @@ Item {
                 color: Theme.okGlow
             }
         }
-        Rectangle {
+        RoundedBox {
             anchors.horizontalCenter: parent.horizontalCenter
             width: letter.paintedWidth
             height: 3

@@ -28,8 +28,8 @@ Item {
         Row {
             anchors.centerIn: parent
             spacing: 3
-            Rectangle { width: 6; height: 6; radius: 3; color: Theme.textOnAmber; anchors.verticalCenter: parent.verticalCenter }
-            Rectangle { width: 15; height: 6; radius: 3; color: Theme.textOnAmber; anchors.verticalCenter: parent.verticalCenter }
+            RoundedBox { width: 6; height: 6; radius: 3; color: Theme.textOnAmber; anchors.verticalCenter: parent.verticalCenter }
+            RoundedBox { width: 15; height: 6; radius: 3; color: Theme.textOnAmber; anchors.verticalCenter: parent.verticalCenter }
         }
     }
     Column {

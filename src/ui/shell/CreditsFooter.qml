@@ -33,7 +33,7 @@ Row {
         HoverHandler {
             cursorShape: Qt.PointingHandCursor
         }
-        background: Rectangle {
+        background: RoundedBox {
             radius: 6
             color: Theme.tint(Theme.amber, badge.hovered ? 0.16 : 0.09)
             border.color: Theme.tint(Theme.amber, 0.25)
@@ -42,7 +42,7 @@ Row {
             id: badgeRow
             leftPadding: 7
             spacing: 5
-            Rectangle {
+            RoundedBox {
                 visible: footer.updateVersion !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 width: 6

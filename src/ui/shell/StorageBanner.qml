@@ -3,7 +3,7 @@ import Tonikey
 
 // The notice that the learner's changes are not being kept, over every page until the storage
 // takes them again: why, where, and a retry. Its width comes from where it is placed.
-Rectangle {
+RoundedBox {
     id: banner
     required property StorageNoticeModel notice
 

@@ -22,7 +22,7 @@ T.ToolTip {
         font.pixelSize: Theme.smallSize
         wrapMode: Text.WordWrap
     }
-    background: Rectangle {
+    background: RoundedBox {
         color: Theme.tipSurface
         radius: 8
         border.color: Theme.line2

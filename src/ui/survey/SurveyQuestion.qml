@@ -19,7 +19,7 @@ Column {
     Item {
         width: parent.width
         height: Math.max(badge.height, close.height)
-        Rectangle {
+        RoundedBox {
             id: badge
             anchors.verticalCenter: parent.verticalCenter
             width: badgeText.implicitWidth + 14
@@ -90,7 +90,7 @@ Column {
                     HoverHandler {
                         cursorShape: Qt.PointingHandCursor
                     }
-                    background: Rectangle {
+                    background: RoundedBox {
                         radius: 10
                         color: scoreButton.chosen ? scoreButton.tone
                              : scoreButton.hovered ? Theme.line2 : Theme.panel2
@@ -139,7 +139,7 @@ Column {
             text: question.model.prompt + " <font color=\"" + Theme.muted + "\">(opcional)</font>"
             font.weight: Font.DemiBold
         }
-        Rectangle {
+        RoundedBox {
             width: parent.width
             // Three lines of the comment's face.
             height: 3 * commentField.font.pixelSize * 1.45 + commentField.topPadding

@@ -3,7 +3,7 @@ import Tonikey
 
 // One graded token of a copied text, in the look of its mark: right, wrong (with what was typed),
 // missing (struck through) or extra.
-Rectangle {
+RoundedBox {
     id: token
     required property string shown
     required property string typed

@@ -50,7 +50,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 18
 
-        Rectangle {
+        RoundedBox {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
             implicitHeight: body.implicitHeight + 48
@@ -145,7 +145,7 @@ ColumnLayout {
                             font.pixelSize: 18
                             color: Theme.text
                             placeholderTextColor: Theme.faint
-                            background: Rectangle {
+                            background: RoundedBox {
                                 radius: Theme.smallRadius
                                 color: Theme.panel2
                                 border.color: answerField.activeFocus ? Theme.amber : Theme.line2

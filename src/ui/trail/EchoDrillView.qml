@@ -5,7 +5,7 @@ import Tonikey
 
 // "Sua vez": what the learner keys back, each sign green or red, the pattern being keyed, the
 // outcome and, with a goal, the streak pips.
-Rectangle {
+RoundedBox {
     id: drill
     required property EchoDrillModel model
 
@@ -47,7 +47,7 @@ Rectangle {
                 Accessible.name: drill.model.streak + " de " + drill.model.goal + " seguidos"
                 Repeater {
                     model: drill.model.goal
-                    delegate: Rectangle {
+                    delegate: RoundedBox {
                         required property int index
                         width: 8
                         height: 8

@@ -47,7 +47,7 @@ Panel {
                     spacing: 4
                     Repeater {
                         model: goalRow.goal
-                        delegate: Rectangle {
+                        delegate: RoundedBox {
                             required property int index
                             width: 10
                             height: 10

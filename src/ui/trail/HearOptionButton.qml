@@ -17,7 +17,7 @@ T.AbstractButton {
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
-    background: Rectangle {
+    background: RoundedBox {
         radius: Theme.smallRadius
         color: option.look === 1 ? Theme.tint(Theme.ok, 0.16)
              : option.look === 2 ? Theme.tint(Theme.bad, 0.16)

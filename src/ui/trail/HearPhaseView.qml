@@ -11,7 +11,7 @@ RowLayout {
 
     spacing: 18
 
-    Rectangle {
+    RoundedBox {
         id: card
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignTop

@@ -97,7 +97,7 @@ Panel {
                     spacing: 6
                     Repeater {
                         model: phase.model.dots
-                        delegate: Rectangle {
+                        delegate: RoundedBox {
                             id: dot
                             required property int index
                             required property string modelData

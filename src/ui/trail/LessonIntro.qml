@@ -83,7 +83,7 @@ Panel {
                         C.ToolTip.delay: 400
                         C.ToolTip.text: "Ouvir " + introItem.text
                         onClicked: intro.play(introItem.text)
-                        background: Rectangle {
+                        background: RoundedBox {
                             radius: Theme.smallRadius
                             color: itemButton.hovered ? Theme.line2 : Theme.panel2
                             border.color: Theme.line

@@ -30,7 +30,7 @@ Panel {
                 id: head
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
-                Rectangle {
+                RoundedBox {
                     anchors.verticalCenter: parent.verticalCenter
                     width: badge.implicitWidth + 14
                     height: 20

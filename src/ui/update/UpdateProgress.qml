@@ -5,14 +5,14 @@ import Tonikey
 Column {
     spacing: 6
 
-    Rectangle {
+    RoundedBox {
         width: parent.width
         height: 6
         radius: 3
         color: Theme.line2
         Accessible.role: Accessible.ProgressBar
         Accessible.name: UpdateState.progressKnown ? UpdateState.progressCaption : "Indeterminado"
-        Rectangle {
+        RoundedBox {
             width: parent.width * UpdateState.barFraction
             height: parent.height
             radius: 3

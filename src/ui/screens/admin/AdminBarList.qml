@@ -47,7 +47,7 @@ Panel {
                     elide: Text.ElideRight
                     font.pixelSize: Theme.smallSize
                 }
-                Rectangle {
+                RoundedBox {
                     id: track
                     x: name.width + 6
                     width: parent.width - name.width - count.width - 12
@@ -55,7 +55,7 @@ Panel {
                     radius: 3
                     anchors.verticalCenter: parent.verticalCenter
                     color: Theme.line
-                    Rectangle {
+                    RoundedBox {
                         width: parent.width * line.fraction
                         height: parent.height
                         radius: 3

@@ -70,7 +70,7 @@ Panel {
                 x: barX
                 width: barWidth
                 height: 150
-                Rectangle {
+                RoundedBox {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: slot.barHeight

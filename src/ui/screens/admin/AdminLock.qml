@@ -48,7 +48,7 @@ Column {
                 color: Theme.text
                 Component.onCompleted: if (lock.visible) forceActiveFocus()
                 onAccepted: if (text !== "" && !lock.model.busy) lock.model.login(text)
-                background: Rectangle {
+                background: RoundedBox {
                     radius: Theme.smallRadius
                     color: Theme.panel2
                     border.color: field.activeFocus ? Theme.amber : Theme.line2

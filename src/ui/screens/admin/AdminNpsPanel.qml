@@ -202,7 +202,7 @@ Panel {
                 required property string comment
                 width: body.width
                 spacing: 10
-                Rectangle {
+                RoundedBox {
                     width: 28
                     height: 28
                     radius: 6

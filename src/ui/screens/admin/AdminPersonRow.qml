@@ -19,7 +19,7 @@ Item {
     RowLayout {
         anchors.fill: parent
         spacing: 10
-        Rectangle {
+        RoundedBox {
             Layout.preferredWidth: 8
             Layout.preferredHeight: 8
             radius: 4

@@ -2,7 +2,7 @@ import QtQuick
 import Tonikey
 
 // The framed stage behind the preview: dark with a warm glow for the night theme, light for paper.
-Rectangle {
+RoundedBox {
     id: stage
     required property CertificadoModel model
     readonly property bool paper: model.theme === "papel"

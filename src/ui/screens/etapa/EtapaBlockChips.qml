@@ -77,7 +77,7 @@ Flickable {
                 }
                 HoverHandler { cursorShape: chip.open ? Qt.PointingHandCursor : Qt.ArrowCursor }
 
-                background: Rectangle {
+                background: RoundedBox {
                     radius: Theme.smallRadius
                     color: chip.selected ? Qt.hsla(strip.runner.hue / 360, 0.8, 0.6, 0.14)
                          : chip.hovered ? Theme.line2 : Theme.panel
@@ -115,12 +115,12 @@ Flickable {
                         mono: chip.mono
                         font.weight: Font.DemiBold
                     }
-                    Rectangle {
+                    RoundedBox {
                         width: chip.width - 28
                         height: 3
                         radius: 1.5
                         color: Theme.line2
-                        Rectangle {
+                        RoundedBox {
                             width: parent.width * Math.min(1, chip.score)
                             height: parent.height
                             radius: parent.radius

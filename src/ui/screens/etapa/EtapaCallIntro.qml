@@ -18,7 +18,7 @@ ColumnLayout {
         spacing: 10
         Repeater {
             model: phase.model.tiles
-            delegate: Rectangle {
+            delegate: RoundedBox {
                 id: tile
                 required property int index
                 required property string ch

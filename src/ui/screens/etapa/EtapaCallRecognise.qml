@@ -13,7 +13,7 @@ RowLayout {
 
     spacing: 18
 
-    Rectangle {
+    RoundedBox {
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignTop
         implicitHeight: body.implicitHeight + 48

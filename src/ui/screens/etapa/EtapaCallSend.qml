@@ -78,7 +78,7 @@ ColumnLayout {
                 spacing: 6
                 Repeater {
                     model: phase.model.history
-                    delegate: Rectangle {
+                    delegate: RoundedBox {
                         id: badge
                         required property bool ok
                         required property string sent

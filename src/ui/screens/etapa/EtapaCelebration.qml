@@ -2,7 +2,7 @@ import QtQuick
 import Tonikey
 
 // Shown while the selected block is complete: the headline, the text and the way on.
-Rectangle {
+RoundedBox {
     id: banner
     required property EtapaModel runner
 

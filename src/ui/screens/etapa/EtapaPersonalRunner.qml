@@ -68,7 +68,7 @@ Item {
             onChange: (value) => vm.setPhase(value)
         }
 
-        Rectangle {
+        RoundedBox {
             visible: vm.celebrating
             Layout.fillWidth: true
             implicitHeight: celebration.implicitHeight + 36

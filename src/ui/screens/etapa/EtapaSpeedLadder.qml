@@ -105,7 +105,7 @@ RowLayout {
                 spacing: 6
                 Repeater {
                     model: phase.model.repetitions
-                    delegate: Rectangle {
+                    delegate: RoundedBox {
                         required property int index
                         width: 10
                         height: 10

@@ -60,7 +60,7 @@ Item {
             }
             Repeater {
                 model: vm.pills
-                delegate: Rectangle {
+                delegate: RoundedBox {
                     id: pill
                     required property string text
                     required property double score
@@ -84,14 +84,14 @@ Item {
                         font.weight: Font.Bold
                         color: pill.complete ? Theme.ok : Theme.text
                     }
-                    Rectangle {
+                    RoundedBox {
                         x: 8
                         y: parent.height - 9
                         width: parent.width - 16
                         height: 3
                         radius: 1.5
                         color: Theme.line2
-                        Rectangle {
+                        RoundedBox {
                             width: parent.width * Math.min(1, pill.score)
                             height: parent.height
                             radius: parent.radius

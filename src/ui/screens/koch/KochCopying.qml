@@ -77,7 +77,7 @@ Column {
             cornerRadius: Theme.smallRadius
             color: Theme.tint(Theme.amber, 0.16)
         }
-        Rectangle {
+        RoundedBox {
             anchors.fill: parent
             radius: Theme.smallRadius
             color: Theme.tint(Theme.black, 0.28)
@@ -146,7 +146,7 @@ Column {
             }
         }
         // The bottom edge pulls the copy area taller (never below 140 px).
-        Rectangle {
+        RoundedBox {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 5

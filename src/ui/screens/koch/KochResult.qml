@@ -73,7 +73,7 @@ Column {
 
                 width: space ? 12 : Math.max(letter.implicitWidth, 16) + 6
                 height: 48
-                Rectangle {
+                RoundedBox {
                     visible: !cell.space && (cell.mark === AlignmentList.Wrong || cell.mark === AlignmentList.Extra)
                     anchors.fill: parent
                     radius: 6

@@ -25,7 +25,7 @@ Panel {
             spacing: 6
             Repeater {
                 model: side.model.chips
-                delegate: Rectangle {
+                delegate: RoundedBox {
                     id: tile
                     required property string ch
                     required property string pattern

@@ -41,7 +41,7 @@ Flow {
                 text: chip.tooltip
             }
 
-            background: Rectangle {
+            background: RoundedBox {
                 radius: 9
                 color: chip.isNew ? Theme.amber : chip.learned ? Theme.panel2 : "transparent"
                 border.width: chip.isNew ? 0 : 1
@@ -64,7 +64,7 @@ Flow {
                     font.weight: Font.Bold
                     color: chip.isNew ? Theme.textOnAmber : chip.learned ? Theme.text : Theme.faint
                 }
-                Rectangle {
+                RoundedBox {
                     visible: chip.hasTrack
                     x: 6
                     y: chip.height - 4 - height
@@ -72,7 +72,7 @@ Flow {
                     height: 2
                     radius: 1
                     color: Theme.line
-                    Rectangle {
+                    RoundedBox {
                         width: parent.width * chip.mastery
                         height: parent.height
                         radius: 1

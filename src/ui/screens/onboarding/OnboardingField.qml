@@ -28,7 +28,7 @@ T.TextField {
         color: field.color
     }
 
-    background: Rectangle {
+    background: RoundedBox {
         radius: Theme.smallRadius
         color: Theme.tint(Theme.black, 0.28)
         border.width: 1

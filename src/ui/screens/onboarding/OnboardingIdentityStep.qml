@@ -119,7 +119,7 @@ Column {
         spacing: 8
         Repeater {
             model: step.model.preview
-            delegate: Rectangle {
+            delegate: RoundedBox {
                 required property var modelData
                 width: Math.max(44, glyph.implicitWidth + 20)
                 height: 64

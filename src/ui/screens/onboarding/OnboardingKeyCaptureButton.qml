@@ -37,7 +37,7 @@ T.AbstractButton {
             cornerRadius: 10
             color: Theme.amberGlow
         }
-        Rectangle {
+        RoundedBox {
             anchors.fill: parent
             radius: 10
             color: capture.listening ? Theme.tint(Theme.amber, 0.14) : button.hovered ? Theme.panel2 : Theme.panel

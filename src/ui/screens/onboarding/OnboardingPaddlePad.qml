@@ -42,7 +42,7 @@ Panel {
                 cornerRadius: 23
                 color: pad.tintGlow
             }
-            Rectangle {
+            RoundedBox {
                 anchors.fill: parent
                 radius: 23
                 color: pad.lit ? pad.tint : Theme.tint(Theme.white, 0.06)

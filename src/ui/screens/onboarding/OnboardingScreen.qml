@@ -45,7 +45,7 @@ Item {
                         model: 2
                         // Delegates reach this file's ids; the linter follows them only into bound
                         // components, which this file's Loader cannot build.
-                        delegate: Rectangle {
+                        delegate: RoundedBox {
                             required property int index
                             width: 38
                             height: 4

@@ -29,7 +29,7 @@ Panel {
             spacing: 8
             Repeater {
                 model: panel.model.heatMap
-                delegate: Rectangle {
+                delegate: RoundedBox {
                     id: tile
                     required property string ch
                     required property string rx

@@ -85,7 +85,7 @@ Panel {
                     Item {
                         width: body.width * panel.shares[3]
                         height: 22
-                        Rectangle {
+                        RoundedBox {
                             width: badge.implicitWidth + 16
                             height: 22
                             radius: 11

@@ -49,7 +49,7 @@ Item {
                 color: Theme.faint
                 font.pixelSize: Theme.captionSize
             }
-            Rectangle {
+            RoundedBox {
                 visible: !row.header
                 anchors.verticalCenter: parent.verticalCenter
                 width: badge.implicitWidth + 16

@@ -29,7 +29,7 @@ Panel {
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }
-            Rectangle {
+            RoundedBox {
                 id: badgeBox
                 anchors.right: parent.right
                 width: badgeText.implicitWidth + 18
@@ -51,7 +51,7 @@ Panel {
             spacing: 2
             Repeater {
                 id: cells
-                delegate: Rectangle {
+                delegate: RoundedBox {
                     id: cell
                     required property string expected
                     required property string actual

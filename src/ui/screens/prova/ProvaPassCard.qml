@@ -33,12 +33,12 @@ Panel {
                 color: Theme.amber
             }
         }
-        Rectangle {
+        RoundedBox {
             width: parent.width
             height: 5
             radius: 2.5
             color: Theme.line2
-            Rectangle {
+            RoundedBox {
                 width: parent.width * card.passProgress
                 height: parent.height
                 radius: 2.5

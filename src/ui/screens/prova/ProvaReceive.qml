@@ -72,7 +72,7 @@ Column {
             part.model.copy = text
             cursorPosition = Math.min(at, length)
         }
-        background: Rectangle {
+        background: RoundedBox {
             radius: Theme.smallRadius
             color: Theme.tint(Theme.black, 0.28)
             border.width: 1

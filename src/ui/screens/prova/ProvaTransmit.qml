@@ -41,12 +41,12 @@ Column {
         }
     }
 
-    Rectangle {
+    RoundedBox {
         width: part.width
         height: 6
         radius: 3
         color: Theme.line2
-        Rectangle {
+        RoundedBox {
             width: parent.width * (part.model.transmitTotal > 0 ? part.model.keyedCount / part.model.transmitTotal : 0)
             height: parent.height
             radius: 3
@@ -75,7 +75,7 @@ Column {
                     width: box.width + (wordStart && index > 0 ? 14 : 0)
                     height: box.height
                     required property int index
-                    Rectangle {
+                    RoundedBox {
                         id: box
                         anchors.right: parent.right
                         width: Math.max(26, patternText.implicitWidth + 6)

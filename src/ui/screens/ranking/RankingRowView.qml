@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Tonikey
 
 // One line of the table, or its head.
-Rectangle {
+RoundedBox {
     id: row
     property bool header: false
     property int rowPos: 0
@@ -54,7 +54,7 @@ Rectangle {
                 color: row.header ? Theme.muted : Theme.text
                 font.pixelSize: row.header ? Theme.captionSize : Theme.fontSize
             }
-            Rectangle {
+            RoundedBox {
                 visible: row.rowMe
                 radius: height / 2
                 color: Theme.amber

@@ -26,7 +26,7 @@ T.AbstractButton {
         cursorShape: Qt.PointingHandCursor
     }
 
-    background: Rectangle {
+    background: RoundedBox {
         radius: Theme.radius
         color: card.playing ? Theme.tint(Theme.amber, 0.10) : card.hovered ? Theme.panel2 : Theme.panel
         border.width: 1

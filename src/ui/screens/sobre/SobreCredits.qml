@@ -32,7 +32,7 @@ Panel {
                 required property string modelData
                 width: body.width
                 spacing: 10
-                Rectangle {
+                RoundedBox {
                     y: 8
                     width: 5
                     height: 5

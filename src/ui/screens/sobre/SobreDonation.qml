@@ -48,7 +48,7 @@ Panel {
             color: Theme.muted
             text: "Se ele está ajudando você a aprender telegrafia, considere uma doação voluntária via PIX, de qualquer valor. Ela ajuda a manter o app e o material de estudo no ar. Nada muda no app para quem não doar."
         }
-        Rectangle {
+        RoundedBox {
             width: Math.min(parent.width, keyColumn.implicitWidth + 32)
             height: keyColumn.implicitHeight + 24
             radius: Theme.smallRadius
@@ -96,7 +96,7 @@ Panel {
         y: 28
         width: panel.narrow ? 170 : 214
         spacing: 10
-        Rectangle {
+        RoundedBox {
             width: parent.width
             height: width
             radius: Theme.smallRadius

@@ -33,7 +33,7 @@ Panel {
             readonly property real unit: 62 / 26
             width: 26 * unit
             height: 12 * unit
-            Rectangle {
+            RoundedBox {
                 x: (4 - 3) * parent.unit
                 y: (6 - 3) * parent.unit
                 width: 6 * parent.unit
@@ -41,7 +41,7 @@ Panel {
                 radius: width / 2
                 color: Theme.brandInk
             }
-            Rectangle {
+            RoundedBox {
                 x: 10 * parent.unit
                 y: 3 * parent.unit
                 width: 13 * parent.unit

@@ -37,7 +37,7 @@ Item {
                 cursorPosition = Math.min(at, text.length);
             }
         }
-        background: Rectangle {
+        background: RoundedBox {
             radius: Theme.smallRadius
             color: Theme.tint(Theme.black, 0.28)
             border.width: 1

@@ -3,7 +3,7 @@ import Tonikey
 
 // The highlighted panel with the text to send: the model playback, "Pular", the code switch and
 // the keyed-text exercise.
-Rectangle {
+RoundedBox {
     id: panel
     property TransmissaoModel model
 

@@ -51,7 +51,7 @@ Item {
                 NumberAnimation { from: 0.35; to: 1; duration: 1100; easing.type: Easing.InOutSine }
             }
         }
-        Rectangle {
+        RoundedBox {
             anchors.fill: parent
             radius: 22
             color: step.filled ? step.tint : Theme.stepMarkerSurface

@@ -43,12 +43,12 @@ T.AbstractButton {
             color: Qt.hsla(card.hue / 360, 1, 0.6, 0.22)
         }
         // An opaque base, so the glow only shows around the card.
-        Rectangle {
+        RoundedBox {
             anchors.fill: parent
             radius: Theme.radius
             color: Theme.stepCardSurface
         }
-        Rectangle {
+        RoundedBox {
             anchors.fill: parent
             radius: Theme.radius
             color: card.hovered && card.enabled ? Theme.panel2 : Theme.panel
@@ -56,7 +56,7 @@ T.AbstractButton {
             border.color: card.glowing ? Qt.hsla(card.hue / 360, 1, 0.6, 0.45)
                         : card.visualFocus ? Theme.amber : Theme.line
         }
-        Rectangle {
+        RoundedBox {
             // the step's hue along the card's left edge
             x: 0
             y: 16
@@ -116,7 +116,7 @@ T.AbstractButton {
             Item {
                 width: parent.width
                 height: 34
-                Rectangle {
+                RoundedBox {
                     visible: card.showBar
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
@@ -124,7 +124,7 @@ T.AbstractButton {
                     height: 6
                     radius: 3
                     color: Theme.tint(Theme.white, 0.07)
-                    Rectangle {
+                    RoundedBox {
                         width: parent.width * Math.max(0, Math.min(1, card.score))
                         height: parent.height
                         radius: 3
