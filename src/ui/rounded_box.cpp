@@ -1,13 +1,12 @@
 #include "ui/rounded_box.h"
 
+#include "ui/nine_patch_node.h"
 #include "ui/shared_pictures.h"
 
 #include <QQuickWindow>
-#include <QSGGeometryNode>
 #include <QSGImageNode>
 #include <QSGRendererInterface>
 #include <QSGTexture>
-#include <QSGTextureMaterial>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -163,54 +162,17 @@ private:
     std::shared_ptr<BoxSprite> previous_;
 };
 
-// One geometry node of sixteen vertices: nine textured quads, corners as painted, edges and
-// middle stretched.
-class GeometryBoxNode : public QSGGeometryNode, public BoxNode {
+// Through a renderer that draws geometry: one nine-piece node.
+class GeometryBoxNode : public NinePatchNode, public BoxNode {
 public:
-    GeometryBoxNode()
-        : geometry_(QSGGeometry::defaultAttributes_TexturedPoint2D(), 16, 54,
-                    QSGGeometry::UnsignedShortType) {
-        geometry_.setDrawingMode(QSGGeometry::DrawTriangles);
-        quint16 *index = geometry_.indexDataAsUShort();
-        for (int row = 0; row < 3; ++row) {
-            for (int col = 0; col < 3; ++col) {
-                const auto tl = quint16(row * 4 + col);
-                for (const quint16 i : {tl, quint16(tl + 1), quint16(tl + 4), quint16(tl + 1),
-                                        quint16(tl + 5), quint16(tl + 4)})
-                    *index++ = i;
-            }
-        }
-        setGeometry(&geometry_);
-        material_.setFlag(QSGMaterial::Blending);
-        material_.setFiltering(QSGTexture::Linear);
-        material_.setHorizontalWrapMode(QSGTexture::ClampToEdge);
-        material_.setVerticalWrapMode(QSGTexture::ClampToEdge);
-        setMaterial(&material_);
-    }
-
     QSGNode *node() override { return this; }
 
     void draw(std::shared_ptr<BoxSprite> sprite, const QRectF &rect, qreal dpr, QPointF) override {
-        if (take(std::move(sprite))) {
-            material_.setTexture(sprite_->texture);
-            markDirty(DirtyMaterial);
-        }
+        if (take(std::move(sprite)))
+            setTexture(sprite_->texture);
         const Grid g = gridFor(*sprite_, rect, dpr);
-        const QRectF sub = sprite_->texture->normalizedTextureSubRect();
-        QSGGeometry::TexturedPoint2D *v = geometry_.vertexDataAsTexturedPoint2D();
-        for (int row = 0; row < 4; ++row) {
-            for (int col = 0; col < 4; ++col) {
-                v++->set(float(g.xs[std::size_t(col)]), float(g.ys[std::size_t(row)]),
-                         float(sub.left() + g.us[std::size_t(col)] * sub.width()),
-                         float(sub.top() + g.vs[std::size_t(row)] * sub.height()));
-            }
-        }
-        markDirty(DirtyGeometry);
+        place(g.xs, g.ys, g.us, g.vs);
     }
-
-private:
-    QSGGeometry geometry_;
-    QSGTextureMaterial material_;
 };
 
 // The software renderer draws no custom geometry: nine image nodes over the same picture.

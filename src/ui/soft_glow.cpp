@@ -1,14 +1,14 @@
 #include "ui/soft_glow.h"
 
+#include "ui/nine_patch_node.h"
 #include "ui/repaint.h"
 #include "ui/shared_pictures.h"
 
 #include <QImage>
 #include <QQuickWindow>
-#include <QSGGeometryNode>
 #include <QSGTexture>
-#include <QSGTextureMaterial>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -107,63 +107,28 @@ std::shared_ptr<GlowSprite> spriteFor(QQuickWindow *window, const QColor &color,
 }
 
 // A glow drawn as nine pieces of its picture: the corners as they are, the edges and the middle
-// stretched. Glows sharing a picture share its texture (in the window's atlas), so neighbouring
-// glows can be drawn together, and each is sixteen vertices however large.
-class GlowNode : public QSGGeometryNode {
+// stretched, sixteen vertices however large.
+class GlowNode : public NinePatchNode {
 public:
-    GlowNode()
-        : geometry_(QSGGeometry::defaultAttributes_TexturedPoint2D(), 16, 54,
-                    QSGGeometry::UnsignedShortType) {
-        geometry_.setDrawingMode(QSGGeometry::DrawTriangles);
-        quint16 *index = geometry_.indexDataAsUShort();
-        for (int row = 0; row < 3; ++row) {
-            for (int col = 0; col < 3; ++col) {
-                const auto tl = quint16(row * 4 + col);
-                for (const quint16 i : {tl, quint16(tl + 1), quint16(tl + 4), quint16(tl + 1),
-                                        quint16(tl + 5), quint16(tl + 4)})
-                    *index++ = i;
-            }
-        }
-        setGeometry(&geometry_);
-        material_.setFlag(QSGMaterial::Blending);
-        material_.setFiltering(QSGTexture::Linear);
-        material_.setHorizontalWrapMode(QSGTexture::ClampToEdge);
-        material_.setVerticalWrapMode(QSGTexture::ClampToEdge);
-        setMaterial(&material_);
-    }
-
     void use(std::shared_ptr<GlowSprite> sprite) {
         if (sprite == sprite_)
             return;
         sprite_ = std::move(sprite);
-        material_.setTexture(sprite_->texture);
-        markDirty(DirtyMaterial);
+        setTexture(sprite_->texture);
     }
 
     void place(const QRectF &rect, qreal dpr) {
         const int side = 2 * sprite_->cornerPixels + 2;
         const qreal corner =
             std::min({sprite_->cornerPixels / dpr, rect.width() / 2, rect.height() / 2});
-        const qreal xs[4] = {rect.left(), rect.left() + corner, rect.right() - corner,
-                             rect.right()};
-        const qreal ys[4] = {rect.top(), rect.top() + corner, rect.bottom() - corner,
-                             rect.bottom()};
         const qreal inner = corner * dpr / side;
-        const qreal ts[4] = {0, inner, 1 - inner, 1};
-        const QRectF sub = sprite_->texture->normalizedTextureSubRect();
-        QSGGeometry::TexturedPoint2D *v = geometry_.vertexDataAsTexturedPoint2D();
-        for (int row = 0; row < 4; ++row) {
-            for (int col = 0; col < 4; ++col) {
-                v++->set(float(xs[col]), float(ys[row]), float(sub.left() + ts[col] * sub.width()),
-                         float(sub.top() + ts[row] * sub.height()));
-            }
-        }
-        markDirty(DirtyGeometry);
+        const std::array<qreal, 4> ts = {0, inner, 1 - inner, 1};
+        NinePatchNode::place(
+            {rect.left(), rect.left() + corner, rect.right() - corner, rect.right()},
+            {rect.top(), rect.top() + corner, rect.bottom() - corner, rect.bottom()}, ts, ts);
     }
 
 private:
-    QSGGeometry geometry_;
-    QSGTextureMaterial material_;
     std::shared_ptr<GlowSprite> sprite_;
 };
 
