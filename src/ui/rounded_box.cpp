@@ -3,6 +3,7 @@
 #include "ui/nine_patch_node.h"
 #include "ui/shared_pictures.h"
 
+#include <QQmlListReference>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGRendererInterface>
@@ -49,7 +50,7 @@ struct BoxSprite {
 
 constexpr int margin = 1; // device pixels
 
-using SpriteKey = std::tuple<const QQuickWindow *, int, int, QRgb, QRgb, int, int, int>;
+using SpriteKey = std::tuple<const QQuickWindow *, int, int, QRgb, QRgb, int, int, int, QByteArray>;
 
 SharedPictures<SpriteKey, BoxSprite> sprites;
 
@@ -71,7 +72,23 @@ struct Look {
     QColor border;
     qreal radius = 0;
     qreal borderWidth = 0;
+    QGradientStops gradient;
+    bool horizontal = false;
 };
+
+// The gradient as part of a picture's key.
+QByteArray gradientKey(const Look &look) {
+    QByteArray key;
+    if (look.gradient.isEmpty())
+        return key;
+    key.append(look.horizontal ? 'h' : 'v');
+    for (const auto &[position, color] : look.gradient) {
+        const QRgba64 rgba = color.rgba64();
+        key.append(reinterpret_cast<const char *>(&position), sizeof position);
+        key.append(reinterpret_cast<const char *>(&rgba), sizeof rgba);
+    }
+    return key;
+}
 
 std::shared_ptr<BoxSprite> spriteFor(QQuickWindow *window, const Look &look, const QSizeF &size) {
     const qreal dpr = window->effectiveDevicePixelRatio();
@@ -80,7 +97,8 @@ std::shared_ptr<BoxSprite> spriteFor(QQuickWindow *window, const Look &look, con
         std::ceil(std::max(look.radius, look.borderWidth > 0 ? look.borderWidth + 1 : 1.0) * dpr));
     const int side = 2 * corner + 2;
     const QSizeF device = size * dpr;
-    const bool stretched = device.width() >= side && device.height() >= side;
+    const bool stretched =
+        look.gradient.isEmpty() && device.width() >= side && device.height() >= side;
     const QSize pixels =
         stretched ? QSize(side, side)
                   : QSize(int(std::ceil(device.width())), int(std::ceil(device.height())));
@@ -91,7 +109,8 @@ std::shared_ptr<BoxSprite> spriteFor(QQuickWindow *window, const Look &look, con
                         look.border.rgba(),
                         quantised(dpr),
                         stretched ? 0 : quantised(size.width()),
-                        stretched ? 0 : quantised(size.height())};
+                        stretched ? 0 : quantised(size.height()),
+                        gradientKey(look)};
     return sprites.get(key, [&] {
         auto sprite = std::make_shared<BoxSprite>();
         sprite->pixels = pixels + QSize(2 * margin, 2 * margin);
@@ -100,7 +119,8 @@ std::shared_ptr<BoxSprite> spriteFor(QQuickWindow *window, const Look &look, con
         QImage image(sprite->pixels, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(dpr);
         RoundedBox::paint(image, QRectF(QPointF(margin, margin) / dpr, sprite->shape / dpr),
-                          look.radius, look.borderWidth, look.fill, look.border);
+                          look.radius, look.borderWidth, look.fill, look.border, look.gradient,
+                          look.horizontal);
         sprite->texture = window->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas);
         sprite->texture->setFiltering(QSGTexture::Linear);
         return sprite;
@@ -218,7 +238,8 @@ private:
 } // namespace
 
 void RoundedBox::paint(QImage &image, const QRectF &shape, qreal radius, qreal borderWidth,
-                       const QColor &fill, const QColor &border) {
+                       const QColor &fill, const QColor &border, const QGradientStops &gradient,
+                       bool horizontal) {
     image.fill(Qt::transparent);
     const qreal dpr = image.devicePixelRatio();
     const QRectF inner = shape.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth);
@@ -226,22 +247,51 @@ void RoundedBox::paint(QImage &image, const QRectF &shape, qreal radius, qreal b
     const bool hasInner = inner.width() > 0 && inner.height() > 0;
     // A pixel takes what lies within half a device pixel of its centre, as antialiased edges do.
     const auto cover = [dpr](qreal distance) { return std::clamp(0.5 - distance * dpr, 0.0, 1.0); };
+    // The fill at a point, premultiplied: its colour, or the gradient's between its stops.
+    struct Premultiplied {
+        qreal r, g, b, a;
+    };
+    const auto premultiplied = [](const QColor &c) {
+        return Premultiplied{c.redF() * c.alphaF(), c.greenF() * c.alphaF(), c.blueF() * c.alphaF(),
+                             c.alphaF()};
+    };
+    const auto fillAt = [&](const QPointF &p) {
+        if (gradient.isEmpty())
+            return premultiplied(fill);
+        const qreal t = horizontal ? (p.x() - shape.left()) / shape.width()
+                                   : (p.y() - shape.top()) / shape.height();
+        if (t <= gradient.constFirst().first)
+            return premultiplied(gradient.constFirst().second);
+        for (qsizetype i = 1; i < gradient.size(); ++i) {
+            const auto &[at, color] = gradient[i];
+            if (t > at)
+                continue;
+            const auto &[before, from] = gradient[i - 1];
+            const qreal k = at > before ? (t - before) / (at - before) : 1.0;
+            const Premultiplied a = premultiplied(from), b = premultiplied(color);
+            return Premultiplied{a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k,
+                                 a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k};
+        }
+        return premultiplied(gradient.constLast().second);
+    };
+    const Premultiplied edge = premultiplied(border);
+    const auto byte = [](qreal v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QPointF p((x + 0.5) / dpr, (y + 0.5) / dpr);
             const qreal whole = cover(outside(p, shape, radius));
+            if (whole <= 0) {
+                line[x] = 0;
+                continue;
+            }
             const qreal within = borderWidth <= 0 ? whole
                                  : hasInner ? std::min(whole, cover(outside(p, inner, innerRadius)))
                                             : 0.0;
-            const qreal f = fill.alphaF() * within;
-            const qreal b = border.alphaF() * (whole - within);
-            const auto byte = [](qreal v) {
-                return int(std::lround(std::clamp(v, 0.0, 1.0) * 255));
-            };
-            line[x] = qRgba(byte(fill.redF() * f + border.redF() * b),
-                            byte(fill.greenF() * f + border.greenF() * b),
-                            byte(fill.blueF() * f + border.blueF() * b), byte(f + b));
+            const Premultiplied f = fillAt(p);
+            const qreal b = whole - within;
+            line[x] = qRgba(byte(f.r * within + edge.r * b), byte(f.g * within + edge.g * b),
+                            byte(f.b * within + edge.b * b), byte(f.a * within + edge.a * b));
         }
     }
 }
@@ -267,6 +317,36 @@ void RoundedBox::setRadius(qreal radius) {
     update();
 }
 
+void RoundedBox::setGradient(QObject *gradient) {
+    if (gradient == gradient_)
+        return;
+    if (gradient_)
+        disconnect(gradient_, nullptr, this, nullptr);
+    gradient_ = gradient;
+    // A Gradient tells of any change to its stops.
+    if (gradient_ && gradient_->metaObject()->indexOfSignal("updated()") >= 0)
+        connect(gradient_, SIGNAL(updated()), this, SLOT(readGradient()));
+    readGradient();
+    emit gradientChanged();
+}
+
+void RoundedBox::readGradient() {
+    stops_.clear();
+    horizontal_ = false;
+    if (gradient_) {
+        const QQmlListReference stops(gradient_, "stops");
+        for (qsizetype i = 0; i < stops.count(); ++i) {
+            if (const QObject *stop = stops.at(i))
+                stops_.append(
+                    {stop->property("position").toReal(), stop->property("color").value<QColor>()});
+        }
+        std::stable_sort(stops_.begin(), stops_.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        horizontal_ = gradient_->property("orientation").toInt() == Qt::Horizontal;
+    }
+    update();
+}
+
 void RoundedBox::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) {
     if (newGeometry.size() != oldGeometry.size())
         update();
@@ -286,7 +366,12 @@ QSGNode *RoundedBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
                            : 0.0;
     if (look.borderWidth <= 0)
         look.border = Qt::transparent;
-    if (!window() || rect.isEmpty() || (look.fill.alpha() == 0 && look.borderWidth <= 0)) {
+    look.gradient = stops_;
+    look.horizontal = horizontal_;
+    if (!look.gradient.isEmpty())
+        look.fill = Qt::transparent;
+    if (!window() || rect.isEmpty() ||
+        (look.fill.alpha() == 0 && look.gradient.isEmpty() && look.borderWidth <= 0)) {
         delete old;
         return nullptr;
     }

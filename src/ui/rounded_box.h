@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -45,6 +47,9 @@ class RoundedBox : public QQuickItem {
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
     Q_PROPERTY(tonikey::ui::BoxBorder *border READ border CONSTANT)
+    // A Gradient, as a Rectangle takes one; the fill follows it instead of `color`. A box with a
+    // gradient is painted whole, at its own size.
+    Q_PROPERTY(QObject *gradient READ gradient WRITE setGradient NOTIFY gradientChanged)
 
 public:
     explicit RoundedBox(QQuickItem *parent = nullptr);
@@ -54,16 +59,22 @@ public:
     qreal radius() const { return radius_; }
     void setRadius(qreal radius);
     BoxBorder *border() { return &border_; }
+    QObject *gradient() const { return gradient_; }
+    void setGradient(QObject *gradient);
 
     // Paints the box `shape` (logical pixels of `image`, whose pixel ratio it keeps) over a
     // transparent picture: the fill inside the border, the border inside the shape's edge, each
-    // edge antialiased over one device pixel. `radius` and `borderWidth` are taken as given.
+    // edge antialiased over one device pixel. `radius` and `borderWidth` are taken as given. With
+    // `gradient` stops the fill runs through them across the shape, top to bottom or, when
+    // `horizontal`, left to right.
     static void paint(QImage &image, const QRectF &shape, qreal radius, qreal borderWidth,
-                      const QColor &fill, const QColor &border);
+                      const QColor &fill, const QColor &border, const QGradientStops &gradient = {},
+                      bool horizontal = false);
 
 signals:
     void colorChanged();
     void radiusChanged();
+    void gradientChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -72,7 +83,12 @@ protected:
 private:
     QColor color_{Qt::white};
     qreal radius_ = 0;
+    Q_SLOT void readGradient();
+
     BoxBorder border_;
+    QPointer<QObject> gradient_;
+    QGradientStops stops_;
+    bool horizontal_ = false;
 };
 
 } // namespace tonikey::ui

@@ -62,7 +62,7 @@ T.Button {
                 ColorAnimation { duration: Theme.fast }
             }
         }
-        Rectangle {
+        RoundedBox {
             anchors.fill: parent
             radius: Theme.smallRadius
             visible: control.primary

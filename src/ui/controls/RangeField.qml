@@ -75,7 +75,7 @@ Column {
             height: 6
             radius: 3
             color: Theme.line2
-            Rectangle {
+            RoundedBox {
                 width: parent.width * RangeScale.fraction(slider.value, root.min, root.max)
                 height: parent.height
                 radius: 3

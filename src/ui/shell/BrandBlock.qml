@@ -14,7 +14,7 @@ Item {
         anchors.fill: parent
     }
 
-    Rectangle {
+    RoundedBox {
         id: mark
         x: 18
         y: brand.topPadding

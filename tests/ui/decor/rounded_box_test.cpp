@@ -5,6 +5,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace test = tonikey::test;
 using tonikey::ui::RoundedBox;
@@ -79,6 +81,11 @@ TEST_F(RoundedBoxRender, DrawsWhatARectangleWithTheSameLookDraws) {
         qreal borderWidth;
         int maxDifference = 60;
         bool roundedBySoftware = false;
+        // Two stops, amber to cyan, down the box or across it. A Rectangle spreads its gradient
+        // over the points of its corners, so near them its colours bend a little from the
+        // straight run the box paints: held on average.
+        std::optional<Qt::Orientation> gradient = std::nullopt;
+        double maxMean = 0.2;
     };
     const QColor amber = QColor::fromRgbF(1, 0.7f, 0.28f, 0.55f);
     const QColor cyan = QColor::fromRgbF(0.13f, 0.83f, 0.93f, 0.9f);
@@ -98,11 +105,20 @@ TEST_F(RoundedBoxRender, DrawsWhatARectangleWithTheSameLookDraws) {
         // the same, not equal. The software renderer rounds such a box to whole pixels, and its
         // own rectangles' edges may land a pixel away: only the fill and the seams are held.
         {"off the pixel grid", {30.3, 20.2, 150.3, 70.3}, 14, amber, cyan, 1, 90, true},
+        // clang-format off
+        {"gradient down", {40, 20, 38, 38}, 11, Qt::white, QColor(), 0, 130, false, Qt::Vertical, 0.4},
+        {"gradient across, bordered", {30, 40, 150, 36}, 12, Qt::white, QColor(240, 240, 240), 2, 130, false,
+         Qt::Horizontal, 0.4},
+        // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nRectangle {}", QUrl());
+        component.setData(c.gradient ? "import QtQuick\nRectangle { gradient: Gradient {\n"
+                                       "GradientStop { position: 0 }\n"
+                                       "GradientStop { position: 1 } } }"
+                                     : "import QtQuick\nRectangle {}",
+                          QUrl());
         std::unique_ptr<QQuickItem> rectangle(qobject_cast<QQuickItem *>(component.create()));
         ASSERT_TRUE(rectangle) << component.errorString().toStdString();
         rectangle->setParentItem(window.contentItem());
@@ -115,8 +131,17 @@ TEST_F(RoundedBoxRender, DrawsWhatARectangleWithTheSameLookDraws) {
             pen->setProperty("color", c.border);
             pen->setProperty("width", c.borderWidth);
         }
+        QObject *gradient = nullptr;
+        if (c.gradient) {
+            gradient = rectangle->property("gradient").value<QJSValue>().toQObject();
+            ASSERT_TRUE(gradient);
+            gradient->setProperty("orientation", int(*c.gradient));
+            const QQmlListReference stops(gradient, "stops");
+            stops.at(0)->setProperty("color", QColor(255, 181, 71));
+            stops.at(1)->setProperty("color", QColor(34, 211, 238));
+        }
         const QImage expected = shot();
-        rectangle.reset();
+        rectangle->setVisible(false);
 
         RoundedBox box(window.contentItem());
         box.setPosition(c.rect.topLeft());
@@ -127,7 +152,10 @@ TEST_F(RoundedBoxRender, DrawsWhatARectangleWithTheSameLookDraws) {
             box.border()->setColor(c.border);
             box.border()->setWidth(c.borderWidth);
         }
+        box.setGradient(gradient);
         const QImage actual = shot();
+        box.setGradient(nullptr);
+        rectangle.reset();
         ASSERT_EQ(actual.size(), expected.size());
         // Edges are antialiased by different means, so they may differ a little pixel by pixel;
         // the shapes, colours and the border's place must agree.
@@ -136,17 +164,16 @@ TEST_F(RoundedBoxRender, DrawsWhatARectangleWithTheSameLookDraws) {
             window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
         if (!(software && c.roundedBySoftware)) {
             EXPECT_LE(d.max, c.maxDifference);
-            EXPECT_LT(d.mean, 0.2);
+            EXPECT_LT(d.mean, c.maxMean);
         }
-        // Inside, away from the edges, the fill is one colour, the Rectangle's, with no seam
-        // where the pieces of the picture meet.
+        // Inside, away from the edges, the fill is the Rectangle's, with no seam where the
+        // pieces of the picture meet.
         const qreal scale = qreal(actual.width()) / window.width();
-        const QPoint middle = (c.rect.center() * scale).toPoint();
-        const QColor e = expected.pixelColor(middle);
+        const int middle = int(c.rect.center().y() * scale);
         const qreal inset = c.borderWidth + 2;
         for (int x = int(std::ceil((c.rect.left() + inset) * scale));
              x <= int((c.rect.right() - inset) * scale); ++x) {
-            const QColor a = actual.pixelColor(x, middle.y());
+            const QColor a = actual.pixelColor(x, middle), e = expected.pixelColor(x, middle);
             ASSERT_LE(std::abs(a.red() - e.red()) + std::abs(a.green() - e.green()) +
                           std::abs(a.blue() - e.blue()),
                       6)

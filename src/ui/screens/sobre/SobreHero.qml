@@ -16,7 +16,7 @@ Panel {
         cornerRadius: 28
         color: Theme.amberGlow
     }
-    Rectangle {
+    RoundedBox {
         id: mark
         x: 32
         anchors.verticalCenter: parent.verticalCenter
