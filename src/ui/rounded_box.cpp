@@ -347,6 +347,20 @@ void RoundedBox::readGradient() {
     update();
 }
 
+void RoundedBox::itemChange(ItemChange change, const ItemChangeData &data) {
+    // Its pictures are painted for the screen's pixel ratio.
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+    QQuickItem::itemChange(change, data);
+}
+
+void RoundedBox::componentComplete() {
+    QQuickItem::componentComplete();
+    // A Gradient written in QML may get its stops after it was handed over.
+    if (gradient_)
+        readGradient();
+}
+
 void RoundedBox::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) {
     if (newGeometry.size() != oldGeometry.size())
         update();

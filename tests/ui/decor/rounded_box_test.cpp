@@ -9,12 +9,15 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+
+Q_IMPORT_QML_PLUGIN(TonikeyPlugin)
 
 namespace test = tonikey::test;
 using tonikey::ui::RoundedBox;
@@ -208,6 +211,30 @@ TEST_F(RoundedBoxRender, ChangesOfLookAndSizeShowAtOnce) {
     EXPECT_EQ(at(grown, {110, 80}).red(), 200);
     box.border()->setWidth(0);
     EXPECT_EQ(at(shot(), {110, 23}).red(), 200);
+}
+
+TEST_F(RoundedBoxRender, AGradientWrittenInQmlFillsTheBox) {
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Tonikey\n"
+                      "RoundedBox { x: 20; y: 20; width: 60; height: 100; radius: 12\n"
+                      "  gradient: Gradient {\n"
+                      "    GradientStop { position: 0; color: Qt.rgba(1, 0, 0, 1) }\n"
+                      "    GradientStop { position: 1; color: Qt.rgba(0, 0, 1, 1) } } }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> box(qobject_cast<QQuickItem *>(component.create()));
+    ASSERT_TRUE(box) << component.errorString().toStdString();
+    box->setParentItem(window.contentItem());
+    const QImage image = shot();
+    const auto at = [&](QPointF p) {
+        return image.pixelColor((p * image.width() / window.width()).toPoint());
+    };
+    const QColor top = at({50, 23}), middle = at({50, 70}), bottom = at({50, 117});
+    EXPECT_GT(top.red(), 220);
+    EXPECT_LT(top.blue(), 35);
+    EXPECT_GT(bottom.blue(), 220);
+    EXPECT_LT(bottom.red(), 35);
+    EXPECT_NEAR(middle.red(), 127, 12);
+    EXPECT_NEAR(middle.blue(), 127, 12);
 }
 
 } // namespace
