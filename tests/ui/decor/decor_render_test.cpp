@@ -1,6 +1,7 @@
 // The backdrop and the glows drawn by the scene graph, pixel by pixel against the pictures
 // QPainter makes of the same shapes (gradients, layered translucent rounded rectangles).
 #include "support/graphics_api.h"
+#include "support/image_difference.h"
 #include "ui/page_backdrop.h"
 #include "ui/soft_glow.h"
 
@@ -16,36 +17,14 @@
 #include <memory>
 
 namespace test = tonikey::test;
+using tonikey::test::compare;
+using tonikey::test::Difference;
 using tonikey::ui::PageBackdrop;
 using tonikey::ui::SoftGlow;
 
 namespace {
 
 const QColor windowColor(0x06, 0x08, 0x0c);
-
-struct Difference {
-    int max = 0;
-    double mean = 0;
-};
-
-Difference compare(const QImage &a, const QImage &b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    Difference d;
-    long long sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row);
-            const QRgb q = y.pixel(col, row);
-            const int diff = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                       std::abs(qBlue(p) - qBlue(q))});
-            d.max = std::max(d.max, diff);
-            sum += diff;
-        }
-    }
-    d.mean = double(sum) / (double(x.width()) * x.height());
-    return d;
-}
 
 class DecorRender : public testing::Test {
 protected:
