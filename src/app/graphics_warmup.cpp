@@ -57,11 +57,28 @@ void preloadWindowPlugins() {
 
 } // namespace
 
+std::optional<bool> displayWithoutDirectRendering() {
+#if defined(TONIKEY_HAS_XCB)
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->connection())
+        return withoutDirectRendering(x11->connection());
+#endif
+    return std::nullopt;
+}
+
 GraphicsWarmUp::GraphicsWarmUp() {
 #if defined(TONIKEY_HAS_XCB)
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display() || !x11->connection())
         return;
+    const bool noDirectRendering = withoutDirectRendering(x11->connection());
+    // There the windows will draw with Qt Quick's software renderer: no driver to load.
+    if (softwareRendererAsked() || (noDirectRendering && rendererLeftToApp())) {
+        work_ = std::make_unique<Work>();
+        work_->noDirectRendering = true;
+        work_->thread = std::thread(preloadWindowPlugins);
+        return;
+    }
     // Looked up here, before the thread starts: the driver it loads holds the dynamic loader's
     // lock for tens of milliseconds, and a lookup would wait for it.
     void *xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -79,7 +96,7 @@ GraphicsWarmUp::GraphicsWarmUp() {
     auto queryRenderer = reinterpret_cast<const char *(*)(void *, int, int, int)>(
         procAddress(reinterpret_cast<const unsigned char *>("glXQueryRendererStringMESA")));
     work_ = std::make_unique<Work>();
-    work_->noDirectRendering = withoutDirectRendering(x11->connection());
+    work_->noDirectRendering = noDirectRendering;
     void *display = x11->display();
     const int screen = defaultScreen(display);
     work_->thread =

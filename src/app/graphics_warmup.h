@@ -11,7 +11,14 @@ namespace tonikey::app {
 // before the first frame, and the window would otherwise do it on the GUI thread when it is
 // created. On X11 only, over the GUI's own display connection, so that the window finds the
 // driver's screen set up; elsewhere it does nothing. The QML plugins the window imports are
-// opened first: the driver holds the dynamic loader's lock while it loads.
+// opened first: the driver holds the dynamic loader's lock while it loads. Where the windows will
+// not draw through OpenGL (no direct rendering, the renderer left to the application) only the
+// plugins are opened.
+// Whether the X server the GUI runs on offers none of the ways Mesa reaches a GPU (no DRI3, no
+// DRI2: Xvfb, VNC servers), where OpenGL can only draw in software. Asked without loading a
+// driver; empty when the GUI is not on X11.
+std::optional<bool> displayWithoutDirectRendering();
+
 class GraphicsWarmUp {
 public:
     // Starts at once when the GUI runs on X11.

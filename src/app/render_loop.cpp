@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <array>
+#include <optional>
 
 namespace tonikey::app {
 
@@ -40,18 +41,41 @@ QByteArray probeRenderer() {
 
 } // namespace
 
-QByteArray chooseRenderLoop(GraphicsWarmUp *warmUp) {
-    if (qEnvironmentVariableIsSet("QSG_RENDER_LOOP") ||
-        QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) {
+bool rendererLeftToApp() {
+    // Not QQuickWindow::graphicsApi(): asking it settles the scene graph's choice, and a later
+    // request for the software renderer would be ignored.
+    return QQuickWindow::sceneGraphBackend().isEmpty() &&
+           !qEnvironmentVariableIsSet("QT_QUICK_BACKEND") &&
+           !qEnvironmentVariableIsSet("QSG_RHI_BACKEND");
+}
+
+bool softwareRendererAsked() {
+    const QString software = QStringLiteral("software");
+    return QQuickWindow::sceneGraphBackend() == software ||
+           qEnvironmentVariable("QT_QUICK_BACKEND") == software;
+}
+
+QByteArray chooseRenderer(GraphicsWarmUp *warmUp) {
+    const bool apiLeft = rendererLeftToApp();
+    const bool loopLeft = !qEnvironmentVariableIsSet("QSG_RENDER_LOOP");
+    if ((!apiLeft && QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) ||
+        (!apiLeft && !loopLeft)) {
         // The platform may make a context of its own at the first window: not while the warm-up
         // sets OpenGL up on the same display.
         if (warmUp)
             warmUp->finish();
         return {};
     }
-    const std::optional<bool> drawsOnCpu = warmUp ? warmUp->drawsOnCpu() : std::nullopt;
+    std::optional<bool> drawsOnCpu =
+        warmUp ? warmUp->drawsOnCpu() : (displayWithoutDirectRendering().value_or(false)
+                                             ? std::optional<bool>(true)
+                                             : std::nullopt);
     const QByteArray renderer = drawsOnCpu ? QByteArray() : probeRenderer();
-    if (drawsOnCpu ? *drawsOnCpu : isSoftwareRenderer(renderer)) {
+    if (!drawsOnCpu)
+        drawsOnCpu = isSoftwareRenderer(renderer);
+    if (*drawsOnCpu && apiLeft) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    } else if (*drawsOnCpu && loopLeft) {
         qputenv("QSG_RENDER_LOOP", "basic");
         // The X11 platform makes a throwaway context at the first window to see whether its
         // driver may draw on a thread of its own: a question for choosing the loop, which is

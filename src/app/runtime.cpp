@@ -105,7 +105,7 @@ QString Runtime::storageWarning() const {
 QQuickWindow *Runtime::load(QString *error, GraphicsWarmUp *warmUp) {
     // The render loop, the atlas and the window's buffers are fixed when the first window is made.
     static const bool loopChosen =
-        (chooseRenderLoop(warmUp), capTextureAtlas(), leaveOutDepthAndStencil(), true);
+        (chooseRenderer(warmUp), capTextureAtlas(), leaveOutDepthAndStencil(), true);
     (void)loopChosen;
     engine_->load(QUrl(windowFile));
     window_ = engine_->rootObjects().isEmpty()

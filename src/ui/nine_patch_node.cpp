@@ -5,30 +5,42 @@
 namespace tonikey::ui {
 
 NinePatchNode::NinePatchNode()
-    : geometry_(QSGGeometry::defaultAttributes_TexturedPoint2D(), 16, 54,
+    : geometry_(QSGGeometry::defaultAttributes_TexturedPoint2D(), 16, 28,
                 QSGGeometry::UnsignedShortType) {
-    geometry_.setDrawingMode(QSGGeometry::DrawTriangles);
+    // One strip down the three rows, joined by repeated vertices: image nodes are strips too, so
+    // these share their pipeline (and the rasteriser's compiled shaders) instead of needing one
+    // of their own for a triangle list.
+    geometry_.setDrawingMode(QSGGeometry::DrawTriangleStrip);
     quint16 *index = geometry_.indexDataAsUShort();
     for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const auto tl = quint16(row * 4 + col);
-            for (const quint16 i : {tl, quint16(tl + 1), quint16(tl + 4), quint16(tl + 1),
-                                    quint16(tl + 5), quint16(tl + 4)})
-                *index++ = i;
+        if (row > 0) {
+            *index++ = quint16(row * 4 + 3);
+            *index++ = quint16(row * 4);
+        }
+        for (int col = 0; col < 4; ++col) {
+            *index++ = quint16(row * 4 + col);
+            *index++ = quint16(row * 4 + 4 + col);
         }
     }
     setGeometry(&geometry_);
-    material_.setFlag(QSGMaterial::Blending);
-    material_.setFiltering(QSGTexture::Linear);
-    material_.setHorizontalWrapMode(QSGTexture::ClampToEdge);
-    material_.setVerticalWrapMode(QSGTexture::ClampToEdge);
+    // As an image node does: the material without an opacity factor wherever the node is drawn
+    // at full opacity.
+    for (QSGOpaqueTextureMaterial *material : {static_cast<QSGOpaqueTextureMaterial *>(&material_),
+                                               &opaqueMaterial_}) {
+        material->setFlag(QSGMaterial::Blending);
+        material->setFiltering(QSGTexture::Linear);
+        material->setHorizontalWrapMode(QSGTexture::ClampToEdge);
+        material->setVerticalWrapMode(QSGTexture::ClampToEdge);
+    }
     setMaterial(&material_);
+    setOpaqueMaterial(&opaqueMaterial_);
 }
 
 void NinePatchNode::setTexture(QSGTexture *texture) {
     if (material_.texture() == texture)
         return;
     material_.setTexture(texture);
+    opaqueMaterial_.setTexture(texture);
     markDirty(DirtyMaterial);
 }
 

@@ -25,6 +25,7 @@ public:
 private:
     QSGGeometry geometry_;
     QSGTextureMaterial material_;
+    QSGOpaqueTextureMaterial opaqueMaterial_;
 };
 
 } // namespace tonikey::ui

@@ -1,10 +1,13 @@
-// The render loop the windows get: the basic one (frames drawn on the interface thread) when
-// OpenGL rasterises on the CPU, as Mesa does under Xvfb, and whatever the user set otherwise.
+// How the windows draw where OpenGL would rasterise on the CPU, as Mesa does under Xvfb: with Qt
+// Quick's software renderer and no OpenGL driver loaded; when the user asks for OpenGL there,
+// with the basic render loop (frames drawn on the interface thread); and as the user set
+// otherwise.
 #include "app/graphics_warmup.h"
 #include "app/render_loop.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -13,7 +16,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
-using tonikey::app::chooseRenderLoop;
+using tonikey::app::chooseRenderer;
 using tonikey::app::isSoftwareRenderer;
 
 TEST(RenderLoop, SoftwareRenderersAreKnownByTheirNames) {
@@ -38,19 +41,36 @@ TEST(RenderLoop, SoftwareRenderersAreKnownByTheirNames) {
         EXPECT_EQ(isSoftwareRenderer(c.renderer), c.software) << c.renderer;
 }
 
-// Run once with QSG_RENDER_LOOP unset and once with it set: the loop is chosen once per process.
-TEST(RenderLoop, TheWindowDrawsOnTheThreadTheChoiceGives) {
-    const bool userChose = qEnvironmentVariableIsSet("QSG_RENDER_LOOP");
+namespace {
+
+// Whether a Mesa OpenGL driver (or the compiler llvmpipe brings) is mapped into this process.
+bool openGlDriverLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = maps.readAll();
+    return text.contains("_dri.so") || text.contains("libLLVM") || text.contains("libgallium");
+}
+
+bool openGlAsked() {
+    return qgetenv("QSG_RHI_BACKEND") == "opengl";
+}
+
+} // namespace
+
+// Run with nothing set, with QSG_RENDER_LOOP set, and with OpenGL asked for through
+// QSG_RHI_BACKEND: the choice is made once per process.
+TEST(Renderer, TheWindowDrawsAsTheChoiceGives) {
+    const bool loopAsked = qEnvironmentVariableIsSet("QSG_RENDER_LOOP");
     const QByteArray asked = qgetenv("QSG_RENDER_LOOP");
-    const QByteArray renderer = chooseRenderLoop();
-    if (userChose) {
-        EXPECT_TRUE(renderer.isEmpty()) << "probed although the loop was set: " << renderer.data();
-        EXPECT_EQ(qgetenv("QSG_RENDER_LOOP"), asked);
-    } else {
-        // Xvfb has no GPU: Mesa draws on the CPU.
-        EXPECT_TRUE(isSoftwareRenderer(renderer)) << renderer.data();
+    const QByteArray renderer = chooseRenderer();
+    // Xvfb offers no direct rendering: that is known from the server, with no context made.
+    EXPECT_TRUE(renderer.isEmpty()) << "probed: " << renderer.data();
+    const auto api = openGlAsked() ? QSGRendererInterface::OpenGL : QSGRendererInterface::Software;
+    if (openGlAsked() && !loopAsked)
         EXPECT_EQ(qgetenv("QSG_RENDER_LOOP"), QByteArray("basic"));
-    }
+    else
+        EXPECT_EQ(qgetenv("QSG_RENDER_LOOP"), asked);
 
     QQuickWindow window;
     std::atomic<QThread *> renderThread{nullptr};
@@ -63,16 +83,25 @@ TEST(RenderLoop, TheWindowDrawsOnTheThreadTheChoiceGives) {
     while (!renderThread && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_NE(renderThread.load(), nullptr) << "no frame was rendered";
-    const bool basic = !userChose || asked == "basic";
+    EXPECT_EQ(window.rendererInterface()->graphicsApi(), api);
+    const bool basic = !loopAsked || asked == "basic";
     EXPECT_EQ(renderThread.load() == QCoreApplication::instance()->thread(), basic);
+    // The software renderer's window never opened the driver.
+    EXPECT_EQ(openGlDriverLoaded(), openGlAsked());
 }
 
-// What the start-up learns of the renderer without a context of its own is what a context says.
+// What the start-up learns of the renderer without a context of its own is what a context says;
+// where the windows will not draw through OpenGL it loads no driver to learn it.
 TEST(GraphicsWarmUp, KnowsTheRendererAContextWouldName) {
     tonikey::app::GraphicsWarmUp warmUp;
     // Xvfb offers no direct rendering: known without waiting for the driver.
     EXPECT_EQ(warmUp.drawsOnCpu(), std::optional<bool>(true));
     const std::optional<QByteArray> renderer = warmUp.renderer();
+    if (!openGlAsked()) {
+        EXPECT_EQ(renderer, std::nullopt);
+        EXPECT_FALSE(openGlDriverLoaded());
+        return;
+    }
 
     QOffscreenSurface surface;
     surface.create();
