@@ -1,5 +1,7 @@
 #include "ui/nine_patch_node.h"
 
+#include <QQuickWindow>
+#include <QSGImageNode>
 #include <QSGTexture>
 
 namespace tonikey::ui {
@@ -55,6 +57,30 @@ void NinePatchNode::place(const std::array<qreal, 4> &xs, const std::array<qreal
         }
     }
     markDirty(DirtyGeometry);
+}
+
+NineImageNode::NineImageNode(QQuickWindow *window) {
+    for (auto &piece : pieces_) {
+        piece = window->createImageNode();
+        piece->setFiltering(QSGTexture::Linear);
+        appendChildNode(piece);
+    }
+}
+
+void NineImageNode::place(QSGTexture *texture, const std::array<qreal, 4> &xs,
+                          const std::array<qreal, 4> &ys, const std::array<qreal, 4> &us,
+                          const std::array<qreal, 4> &vs) {
+    const QSizeF pixels = texture->textureSize();
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t col = 0; col < 3; ++col) {
+            QSGImageNode *piece = pieces_[row * 3 + col];
+            piece->setTexture(texture);
+            piece->setRect(QRectF(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1])));
+            piece->setSourceRect(
+                QRectF(QPointF(us[col] * pixels.width(), vs[row] * pixels.height()),
+                       QPointF(us[col + 1] * pixels.width(), vs[row + 1] * pixels.height())));
+        }
+    }
 }
 
 } // namespace tonikey::ui

@@ -5,6 +5,8 @@
 #include <QSGTextureMaterial>
 #include <array>
 
+class QQuickWindow;
+class QSGImageNode;
 class QSGTexture;
 
 namespace tonikey::ui {
@@ -26,6 +28,21 @@ private:
     QSGGeometry geometry_;
     QSGTextureMaterial material_;
     QSGOpaqueTextureMaterial opaqueMaterial_;
+};
+
+// The same nine pieces as nine image nodes, for Qt Quick's software renderer, which draws no
+// custom geometry. It puts each picture on whole pixels by itself, so the lines given should be
+// on whole pixels of the window for the pieces to meet.
+class NineImageNode : public QSGNode {
+public:
+    explicit NineImageNode(QQuickWindow *window);
+
+    // As NinePatchNode::place, over `texture`.
+    void place(QSGTexture *texture, const std::array<qreal, 4> &xs, const std::array<qreal, 4> &ys,
+               const std::array<qreal, 4> &us, const std::array<qreal, 4> &vs);
+
+private:
+    std::array<QSGImageNode *, 9> pieces_{};
 };
 
 } // namespace tonikey::ui

@@ -4,7 +4,12 @@
 #include "ui/repaint.h"
 
 #include <QLineF>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QRadialGradient>
 #include <QSGGeometryNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -39,6 +44,93 @@ void addGlow(ColorMesh &mesh, QPointF centre, qreal radius, const QColor &colour
     }
 }
 
+// What the backdrop looks like at a size.
+struct BackdropLook {
+    QSizeF size;
+    QColor top, bottom, warm, cool, grid;
+    int gridStep = 0;
+};
+
+QRadialGradient glowGradient(QPointF centre, qreal radius, const QColor &colour) {
+    QRadialGradient gradient(centre, radius);
+    QColor faded = colour;
+    faded.setAlphaF(colour.alphaF() * 0.45f);
+    QColor gone = colour;
+    gone.setAlpha(0);
+    gradient.setColorAt(0, colour);
+    gradient.setColorAt(0.45, faded);
+    gradient.setColorAt(1, gone);
+    return gradient;
+}
+
+// The software renderer draws no custom geometry: there the backdrop is painted, by the same
+// rules, into the part of the window being repainted.
+class PaintedBackdropNode : public QSGRenderNode {
+public:
+    explicit PaintedBackdropNode(QQuickWindow *window) : window_(window) {}
+
+    void setLook(const BackdropLook &look) {
+        look_ = look;
+        markDirty(DirtyMaterial);
+    }
+
+    void render(const RenderState *state) override {
+        auto *painter = static_cast<QPainter *>(window_->rendererInterface()->getResource(
+            window_, QSGRendererInterface::PainterResource));
+        if (!painter)
+            return;
+        if (const QRegion *clip = state->clipRegion(); clip && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        paint(*painter);
+    }
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return {QPointF(0, 0), look_.size}; }
+
+private:
+    void paint(QPainter &painter) const {
+        const qreal w = look_.size.width();
+        const qreal h = look_.size.height();
+        const QRectF all(0, 0, w, h);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        QLinearGradient fill(0, 0, 0, h);
+        fill.setColorAt(0, look_.top);
+        fill.setColorAt(1, look_.bottom);
+        painter.fillRect(all, fill);
+        const qreal reach = std::max(w, h);
+        const auto glow = [&](QPointF centre, qreal radius, const QColor &colour) {
+            if (!colour.isValid())
+                return;
+            const QRectF square(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+            painter.fillRect(square.intersected(all), glowGradient(centre, radius, colour));
+        };
+        glow({w * 0.86, h * 0.02}, reach * 0.55, look_.warm);
+        glow({w * 0.08, h * 0.98}, reach * 0.5, look_.cool);
+        if (!look_.grid.isValid() || look_.grid.alpha() == 0 || look_.gridStep < 4)
+            return;
+        // The fade of PageBackdrop::gridFade, as a gradient the lines are drawn with.
+        QRadialGradient fade(QPointF(w / 2, h * 0.4), reach * 0.62);
+        for (const qreal at : {0.0, 0.6, 1.0}) {
+            QColor colour = look_.grid;
+            colour.setAlphaF(look_.grid.alphaF() * PageBackdrop::gridFade(at));
+            fade.setColorAt(at, colour);
+        }
+        QPen pen(QBrush(fade), 1);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        for (qreal x = look_.gridStep; x < w; x += look_.gridStep)
+            painter.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, h));
+        for (qreal y = look_.gridStep; y < h; y += look_.gridStep)
+            painter.drawLine(QPointF(0, y + 0.5), QPointF(w, y + 0.5));
+    }
+
+    QQuickWindow *window_;
+    BackdropLook look_;
+};
+
 } // namespace
 
 PageBackdrop::PageBackdrop(QQuickItem *parent) : QQuickItem(parent) {
@@ -68,6 +160,13 @@ QSGNode *PageBackdrop::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
     if (w <= 0 || h <= 0) {
         delete old;
         return nullptr;
+    }
+    if (window() &&
+        window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto *painted = old ? static_cast<PaintedBackdropNode *>(old)
+                            : new PaintedBackdropNode(window());
+        painted->setLook({{w, h}, m_top, m_bottom, m_warm, m_cool, m_grid, m_gridStep});
+        return painted;
     }
     // One node for the gradient and the glows, one for the grid's lines.
     QSGNode *root = old ? old : new QSGNode;

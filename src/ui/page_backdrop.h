@@ -9,8 +9,8 @@ namespace tonikey::ui {
 // The page background: a vertical gradient, two soft radial glows (warm at the top right, cool at
 // the bottom left) and a faint grid that fades out towards the edges. Built from scene-graph
 // geometry with colours at the vertices rather than painted into an image, so a window-sized page
-// costs no painting and no texture upload at start. Decoration only: the software renderer, which
-// draws no custom geometry, shows the window's colour instead.
+// costs no painting and no texture upload at start. The software renderer, which draws no custom
+// geometry, paints it by the same rules where the window is repainted.
 class PageBackdrop : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

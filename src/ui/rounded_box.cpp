@@ -196,15 +196,9 @@ public:
 };
 
 // The software renderer draws no custom geometry: nine image nodes over the same picture.
-class ImageBoxNode : public QSGNode, public BoxNode {
+class ImageBoxNode : public NineImageNode, public BoxNode {
 public:
-    explicit ImageBoxNode(QQuickWindow *window) {
-        for (auto &piece : pieces_) {
-            piece = window->createImageNode();
-            piece->setFiltering(QSGTexture::Linear);
-            appendChildNode(piece);
-        }
-    }
+    explicit ImageBoxNode(QQuickWindow *window) : NineImageNode(window) {}
 
     QSGNode *node() override { return this; }
 
@@ -217,22 +211,8 @@ public:
         const QRect aligned = QRectF(origin + rect.topLeft(), rect.size()).toAlignedRect();
         const QRectF snapped(QPointF(aligned.topLeft()) - origin, QSizeF(aligned.size()));
         const Grid g = gridFor(*sprite_, snapped, dpr);
-        const QSizeF pixels = sprite_->pixels;
-        for (std::size_t row = 0; row < 3; ++row) {
-            for (std::size_t col = 0; col < 3; ++col) {
-                QSGImageNode *piece = pieces_[row * 3 + col];
-                piece->setTexture(sprite_->texture);
-                piece->setRect(
-                    QRectF(QPointF(g.xs[col], g.ys[row]), QPointF(g.xs[col + 1], g.ys[row + 1])));
-                piece->setSourceRect(QRectF(
-                    QPointF(g.us[col] * pixels.width(), g.vs[row] * pixels.height()),
-                    QPointF(g.us[col + 1] * pixels.width(), g.vs[row + 1] * pixels.height())));
-            }
-        }
+        place(sprite_->texture, g.xs, g.ys, g.us, g.vs);
     }
-
-private:
-    std::array<QSGImageNode *, 9> pieces_{};
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSGTexture>
 #include <algorithm>
 #include <array>
@@ -106,30 +107,65 @@ std::shared_ptr<GlowSprite> spriteFor(QQuickWindow *window, const QColor &color,
     });
 }
 
-// A glow drawn as nine pieces of its picture: the corners as they are, the edges and the middle
-// stretched, sixteen vertices however large.
-class GlowNode : public NinePatchNode {
+// Where the nine pieces of a glow's picture go: the corners as they are, the edges and the
+// middle stretched.
+struct GlowGrid {
+    std::array<qreal, 4> xs, ys, ts;
+};
+
+GlowGrid gridFor(const GlowSprite &sprite, const QRectF &rect, qreal dpr) {
+    const int side = 2 * sprite.cornerPixels + 2;
+    const qreal corner = std::min({sprite.cornerPixels / dpr, rect.width() / 2, rect.height() / 2});
+    const qreal inner = corner * dpr / side;
+    return {{rect.left(), rect.left() + corner, rect.right() - corner, rect.right()},
+            {rect.top(), rect.top() + corner, rect.bottom() - corner, rect.bottom()},
+            {0, inner, 1 - inner, 1}};
+}
+
+// A node that draws a glow's picture; it keeps the picture alive while it uses it.
+class GlowNode {
 public:
-    void use(std::shared_ptr<GlowSprite> sprite) {
-        if (sprite == sprite_)
-            return;
-        sprite_ = std::move(sprite);
-        setTexture(sprite_->texture);
-    }
+    virtual ~GlowNode() = default;
+    virtual QSGNode *node() = 0;
+    // `origin`: where the item's own (0, 0) is in the window, logical pixels.
+    virtual void draw(std::shared_ptr<GlowSprite> sprite, const QRectF &rect, qreal dpr,
+                      QPointF origin) = 0;
 
-    void place(const QRectF &rect, qreal dpr) {
-        const int side = 2 * sprite_->cornerPixels + 2;
-        const qreal corner =
-            std::min({sprite_->cornerPixels / dpr, rect.width() / 2, rect.height() / 2});
-        const qreal inner = corner * dpr / side;
-        const std::array<qreal, 4> ts = {0, inner, 1 - inner, 1};
-        NinePatchNode::place(
-            {rect.left(), rect.left() + corner, rect.right() - corner, rect.right()},
-            {rect.top(), rect.top() + corner, rect.bottom() - corner, rect.bottom()}, ts, ts);
-    }
-
-private:
+protected:
     std::shared_ptr<GlowSprite> sprite_;
+};
+
+// Through a renderer that draws geometry: sixteen vertices however large.
+class GeometryGlowNode : public NinePatchNode, public GlowNode {
+public:
+    QSGNode *node() override { return this; }
+
+    void draw(std::shared_ptr<GlowSprite> sprite, const QRectF &rect, qreal dpr, QPointF) override {
+        if (sprite != sprite_) {
+            sprite_ = std::move(sprite);
+            setTexture(sprite_->texture);
+        }
+        const GlowGrid g = gridFor(*sprite_, rect, dpr);
+        place(g.xs, g.ys, g.ts, g.ts);
+    }
+};
+
+// Through the software renderer: nine image nodes, the glow first put on whole pixels of the
+// window so that the pieces meet.
+class ImageGlowNode : public NineImageNode, public GlowNode {
+public:
+    explicit ImageGlowNode(QQuickWindow *window) : NineImageNode(window) {}
+
+    QSGNode *node() override { return this; }
+
+    void draw(std::shared_ptr<GlowSprite> sprite, const QRectF &rect, qreal dpr,
+              QPointF origin) override {
+        sprite_ = std::move(sprite);
+        const QRect aligned = QRectF(origin + rect.topLeft(), rect.size()).toAlignedRect();
+        const QRectF snapped(QPointF(aligned.topLeft()) - origin, QSizeF(aligned.size()));
+        const GlowGrid g = gridFor(*sprite_, snapped, dpr);
+        place(sprite_->texture, g.xs, g.ys, g.ts, g.ts);
+    }
 };
 
 } // namespace
@@ -166,12 +202,19 @@ QSGNode *SoftGlow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
     // The shape's corners are rounded no more than its shorter side allows; the glow follows
     // them outwards, `spread` further out.
     const qreal radius = std::clamp(m_cornerRadius, 0.0, std::min(core.width(), core.height()) / 2);
-    auto *node = static_cast<GlowNode *>(old);
-    if (!node)
-        node = new GlowNode;
-    node->use(spriteFor(window(), m_color, m_spread, radius));
-    node->place(bounds, window()->effectiveDevicePixelRatio());
-    return node;
+    const bool software =
+        window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    GlowNode *node = nullptr;
+    if (old)
+        node = software ? static_cast<GlowNode *>(static_cast<ImageGlowNode *>(old))
+                        : static_cast<GlowNode *>(static_cast<GeometryGlowNode *>(old));
+    else if (software)
+        node = new ImageGlowNode(window());
+    else
+        node = new GeometryGlowNode;
+    node->draw(spriteFor(window(), m_color, m_spread, radius), bounds,
+               window()->effectiveDevicePixelRatio(), mapToScene(QPointF(0, 0)));
+    return node->node();
 }
 
 } // namespace tonikey::ui

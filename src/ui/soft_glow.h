@@ -11,7 +11,8 @@ namespace tonikey::ui {
 // decorates (placed with anchors.centerIn and made `spread` larger on every side), so content
 // never depends on it. Drawn as nine stretched pieces of one small picture of its corner and
 // edge, shared by every glow alike in the window: a glow costs sixteen vertices however large
-// the card it surrounds, and many glows cost one texture (the software renderer leaves it out).
+// the card it surrounds, and many glows cost one texture (the software renderer draws the nine
+// pieces as images).
 class SoftGlow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

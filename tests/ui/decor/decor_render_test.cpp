@@ -33,9 +33,10 @@ protected:
         window.resize(320, 240);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        // The software renderer draws no custom geometry: these pictures are OpenGL's or nothing.
+        // Each renderer draws these its own way (geometry through OpenGL, painting through the
+        // software renderer): the run checks the one it asked for.
         const auto api = window.rendererInterface()->graphicsApi();
-        ASSERT_EQ(api, QSGRendererInterface::OpenGL)
+        ASSERT_EQ(api, test::askedGraphicsApi().value_or(QSGRendererInterface::OpenGL))
             << "the window renders with " << test::graphicsApiName(api);
     }
 
