@@ -67,9 +67,9 @@ QByteArray chooseRenderer(GraphicsWarmUp *warmUp) {
         return {};
     }
     std::optional<bool> drawsOnCpu =
-        warmUp ? warmUp->drawsOnCpu() : (displayWithoutDirectRendering().value_or(false)
-                                             ? std::optional<bool>(true)
-                                             : std::nullopt);
+        warmUp ? warmUp->drawsOnCpu()
+               : (displayWithoutDirectRendering().value_or(false) ? std::optional<bool>(true)
+                                                                  : std::nullopt);
     const QByteArray renderer = drawsOnCpu ? QByteArray() : probeRenderer();
     if (!drawsOnCpu)
         drawsOnCpu = isSoftwareRenderer(renderer);

@@ -27,8 +27,8 @@ NinePatchNode::NinePatchNode()
     setGeometry(&geometry_);
     // As an image node does: the material without an opacity factor wherever the node is drawn
     // at full opacity.
-    for (QSGOpaqueTextureMaterial *material : {static_cast<QSGOpaqueTextureMaterial *>(&material_),
-                                               &opaqueMaterial_}) {
+    for (QSGOpaqueTextureMaterial *material :
+         {static_cast<QSGOpaqueTextureMaterial *>(&material_), &opaqueMaterial_}) {
         material->setFlag(QSGMaterial::Blending);
         material->setFiltering(QSGTexture::Linear);
         material->setHorizontalWrapMode(QSGTexture::ClampToEdge);

@@ -1,6 +1,7 @@
 #include "ui/page_backdrop.h"
 
 #include "ui/color_mesh.h"
+#include "ui/painted_node.h"
 #include "ui/repaint.h"
 
 #include <QLineF>
@@ -8,7 +9,6 @@
 #include <QQuickWindow>
 #include <QRadialGradient>
 #include <QSGGeometryNode>
-#include <QSGRenderNode>
 #include <QSGRendererInterface>
 #include <algorithm>
 #include <cmath>
@@ -63,73 +63,43 @@ QRadialGradient glowGradient(QPointF centre, qreal radius, const QColor &colour)
     return gradient;
 }
 
-// The software renderer draws no custom geometry: there the backdrop is painted, by the same
-// rules, into the part of the window being repainted.
-class PaintedBackdropNode : public QSGRenderNode {
-public:
-    explicit PaintedBackdropNode(QQuickWindow *window) : window_(window) {}
-
-    void setLook(const BackdropLook &look) {
-        look_ = look;
-        markDirty(DirtyMaterial);
-    }
-
-    void render(const RenderState *state) override {
-        auto *painter = static_cast<QPainter *>(window_->rendererInterface()->getResource(
-            window_, QSGRendererInterface::PainterResource));
-        if (!painter)
+// The software renderer draws no custom geometry: there the backdrop is painted by the same
+// rules.
+void paintBackdrop(QPainter &painter, const BackdropLook &look) {
+    const qreal w = look.size.width();
+    const qreal h = look.size.height();
+    const QRectF all(0, 0, w, h);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QLinearGradient fill(0, 0, 0, h);
+    fill.setColorAt(0, look.top);
+    fill.setColorAt(1, look.bottom);
+    painter.fillRect(all, fill);
+    const qreal reach = std::max(w, h);
+    const auto glow = [&](QPointF centre, qreal radius, const QColor &colour) {
+        if (!colour.isValid())
             return;
-        if (const QRegion *clip = state->clipRegion(); clip && !clip->isEmpty())
-            painter->setClipRegion(*clip, Qt::ReplaceClip);
-        painter->setTransform(matrix()->toTransform());
-        painter->setOpacity(inheritedOpacity());
-        paint(*painter);
+        const QRectF square(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+        painter.fillRect(square.intersected(all), glowGradient(centre, radius, colour));
+    };
+    glow({w * 0.86, h * 0.02}, reach * 0.55, look.warm);
+    glow({w * 0.08, h * 0.98}, reach * 0.5, look.cool);
+    if (!look.grid.isValid() || look.grid.alpha() == 0 || look.gridStep < 4)
+        return;
+    // The fade of PageBackdrop::gridFade, as a gradient the lines are drawn with.
+    QRadialGradient fade(QPointF(w / 2, h * 0.4), reach * 0.62);
+    for (const qreal at : {0.0, 0.6, 1.0}) {
+        QColor colour = look.grid;
+        colour.setAlphaF(look.grid.alphaF() * PageBackdrop::gridFade(at));
+        fade.setColorAt(at, colour);
     }
-
-    StateFlags changedStates() const override { return {}; }
-    RenderingFlags flags() const override { return BoundedRectRendering; }
-    QRectF rect() const override { return {QPointF(0, 0), look_.size}; }
-
-private:
-    void paint(QPainter &painter) const {
-        const qreal w = look_.size.width();
-        const qreal h = look_.size.height();
-        const QRectF all(0, 0, w, h);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        QLinearGradient fill(0, 0, 0, h);
-        fill.setColorAt(0, look_.top);
-        fill.setColorAt(1, look_.bottom);
-        painter.fillRect(all, fill);
-        const qreal reach = std::max(w, h);
-        const auto glow = [&](QPointF centre, qreal radius, const QColor &colour) {
-            if (!colour.isValid())
-                return;
-            const QRectF square(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
-            painter.fillRect(square.intersected(all), glowGradient(centre, radius, colour));
-        };
-        glow({w * 0.86, h * 0.02}, reach * 0.55, look_.warm);
-        glow({w * 0.08, h * 0.98}, reach * 0.5, look_.cool);
-        if (!look_.grid.isValid() || look_.grid.alpha() == 0 || look_.gridStep < 4)
-            return;
-        // The fade of PageBackdrop::gridFade, as a gradient the lines are drawn with.
-        QRadialGradient fade(QPointF(w / 2, h * 0.4), reach * 0.62);
-        for (const qreal at : {0.0, 0.6, 1.0}) {
-            QColor colour = look_.grid;
-            colour.setAlphaF(look_.grid.alphaF() * PageBackdrop::gridFade(at));
-            fade.setColorAt(at, colour);
-        }
-        QPen pen(QBrush(fade), 1);
-        pen.setCosmetic(true);
-        painter.setPen(pen);
-        for (qreal x = look_.gridStep; x < w; x += look_.gridStep)
-            painter.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, h));
-        for (qreal y = look_.gridStep; y < h; y += look_.gridStep)
-            painter.drawLine(QPointF(0, y + 0.5), QPointF(w, y + 0.5));
-    }
-
-    QQuickWindow *window_;
-    BackdropLook look_;
-};
+    QPen pen(QBrush(fade), 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    for (qreal x = look.gridStep; x < w; x += look.gridStep)
+        painter.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, h));
+    for (qreal y = look.gridStep; y < h; y += look.gridStep)
+        painter.drawLine(QPointF(0, y + 0.5), QPointF(w, y + 0.5));
+}
 
 } // namespace
 
@@ -163,9 +133,9 @@ QSGNode *PageBackdrop::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
     }
     if (window() &&
         window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-        auto *painted = old ? static_cast<PaintedBackdropNode *>(old)
-                            : new PaintedBackdropNode(window());
-        painted->setLook({{w, h}, m_top, m_bottom, m_warm, m_cool, m_grid, m_gridStep});
+        auto *painted = old ? static_cast<PaintedNode *>(old) : new PaintedNode(window());
+        const BackdropLook look{{w, h}, m_top, m_bottom, m_warm, m_cool, m_grid, m_gridStep};
+        painted->setPaint({0, 0, w, h}, [look](QPainter &p) { paintBackdrop(p, look); });
         return painted;
     }
     // One node for the gradient and the glows, one for the grid's lines.

@@ -1,8 +1,12 @@
 #include "qr_code_item.h"
 
+#include "ui/painted_node.h"
+
+#include <QPainter>
 #include <QQuickWindow>
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
+#include <QSGRendererInterface>
 #include <cmath>
 
 namespace tonikey::ui {
@@ -107,19 +111,16 @@ QSGNode *QrCodeItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
         delete old;
         return nullptr; // nothing to draw: the frame stays empty
     }
+    const bool software =
+        window() && window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
     QSGNode *root = old;
-    if (!root) {
+    if (!root && software) {
+        root = new PaintedNode(window());
+    } else if (!root) {
         root = new QSGNode;
         root->appendChildNode(colouredNode(light_));
         root->appendChildNode(colouredNode(dark_));
     }
-    auto *lightNode = static_cast<QSGGeometryNode *>(root->firstChild());
-    auto *darkNode = static_cast<QSGGeometryNode *>(root->lastChild());
-    static_cast<QSGFlatColorMaterial *>(lightNode->material())->setColor(light_);
-    static_cast<QSGFlatColorMaterial *>(darkNode->material())->setColor(dark_);
-    lightNode->markDirty(QSGNode::DirtyMaterial);
-    darkNode->markDirty(QSGNode::DirtyMaterial);
-
     // Device pixels back to item units: every edge lands on a pixel boundary.
     const auto unit = [ratio](int px) { return double(px) / ratio; };
     const double originX =
@@ -128,8 +129,8 @@ QSGNode *QrCodeItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
         std::round((height() - width() > 0 ? (height() - width()) / 2 : 0) * ratio);
     const int start = p.offset;
     const int codeSide = p.module * total;
-    setRects(lightNode, {QRectF(unit(int(originX) + start), unit(int(originY) + start),
-                                unit(codeSide), unit(codeSide))});
+    const QRectF light(unit(int(originX) + start), unit(int(originY) + start), unit(codeSide),
+                       unit(codeSide));
     std::vector<QRectF> runs;
     for (int y = 0; y < matrix_.size; ++y) {
         for (int x = 0; x < matrix_.size;) {
@@ -146,6 +147,25 @@ QSGNode *QrCodeItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
             x = end;
         }
     }
+    if (software) {
+        // The software renderer draws no custom geometry: the same rectangles, painted.
+        static_cast<PaintedNode *>(root)->setPaint(light, [light, runs = std::move(runs),
+                                                           lightColour = light_,
+                                                           darkColour = dark_](QPainter &painter) {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.fillRect(light, lightColour);
+            for (const QRectF &run : runs)
+                painter.fillRect(run, darkColour);
+        });
+        return root;
+    }
+    auto *lightNode = static_cast<QSGGeometryNode *>(root->firstChild());
+    auto *darkNode = static_cast<QSGGeometryNode *>(root->lastChild());
+    static_cast<QSGFlatColorMaterial *>(lightNode->material())->setColor(light_);
+    static_cast<QSGFlatColorMaterial *>(darkNode->material())->setColor(dark_);
+    lightNode->markDirty(QSGNode::DirtyMaterial);
+    darkNode->markDirty(QSGNode::DirtyMaterial);
+    setRects(lightNode, {light});
     setRects(darkNode, runs);
     return root;
 }
