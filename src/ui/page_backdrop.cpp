@@ -92,13 +92,15 @@ void paintBackdrop(QPainter &painter, const BackdropLook &look) {
         colour.setAlphaF(look.grid.alphaF() * PageBackdrop::gridFade(at));
         fade.setColorAt(at, colour);
     }
-    QPen pen(QBrush(fade), 1);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
+    // Each line one device pixel wide, as the scene graph draws it, and filled as a rectangle:
+    // a stroked line with a gradient leaves the painter's fast paths.
+    const QBrush brush(fade);
+    const qreal thin = 1 / painter.device()->devicePixelRatio();
+    const qreal offset = 0.5 - thin / 2;
     for (qreal x = look.gridStep; x < w; x += look.gridStep)
-        painter.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, h));
+        painter.fillRect(QRectF(x + offset, 0, thin, h), brush);
     for (qreal y = look.gridStep; y < h; y += look.gridStep)
-        painter.drawLine(QPointF(0, y + 0.5), QPointF(w, y + 0.5));
+        painter.fillRect(QRectF(0, y + offset, w, thin), brush);
 }
 
 } // namespace
