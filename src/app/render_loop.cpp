@@ -58,8 +58,10 @@ bool softwareRendererAsked() {
 QByteArray chooseRenderer(GraphicsWarmUp *warmUp) {
     const bool apiLeft = rendererLeftToApp();
     const bool loopLeft = !qEnvironmentVariableIsSet("QSG_RENDER_LOOP");
-    if ((!apiLeft && QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) ||
-        (!apiLeft && !loopLeft)) {
+    // Nothing to choose when the software renderer was asked for, or when both the renderer and
+    // the loop were, or a renderer other than OpenGL.
+    if (softwareRendererAsked() ||
+        (!apiLeft && (!loopLeft || QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL))) {
         // The platform may make a context of its own at the first window: not while the warm-up
         // sets OpenGL up on the same display.
         if (warmUp)

@@ -58,8 +58,8 @@ bool openGlAsked() {
 
 } // namespace
 
-// Run with nothing set, with QSG_RENDER_LOOP set, and with OpenGL asked for through
-// QSG_RHI_BACKEND: the choice is made once per process.
+// Run with nothing set, with QSG_RENDER_LOOP set, with OpenGL asked for through QSG_RHI_BACKEND
+// and with the software renderer asked for: the choice is made once per process.
 TEST(Renderer, TheWindowDrawsAsTheChoiceGives) {
     const bool loopAsked = qEnvironmentVariableIsSet("QSG_RENDER_LOOP");
     const QByteArray asked = qgetenv("QSG_RENDER_LOOP");
