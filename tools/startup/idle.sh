@@ -14,18 +14,22 @@ tool="$build/tools/startup/idle-cost"
 [ -x "$tool" ] || { echo "idle.sh: $tool is not built" >&2; exit 1; }
 
 measure_all() {
-  local out targets=("minimal" "onboarding")
+  # "minimal" is the bare window as Qt sets it up (here, OpenGL on the CPU rasteriser);
+  # "minimal-sw" the same window through Qt Quick's software renderer, the one the app takes where
+  # OpenGL would draw on the CPU.
+  local out targets=("minimal" "minimal-sw" "onboarding")
   out=$(mktemp)
   while read -r id; do targets+=("$id"); done < <(QT_QPA_PLATFORM=offscreen "$tool" --list-screens)
   for run in $(seq "$runs"); do
     for target in "${targets[@]}"; do
-      local args=(--settle "$settle" --seconds "$seconds")
+      local args=(--settle "$settle" --seconds "$seconds") env=()
       case "$target" in
         minimal) args+=(--minimal) ;;
+        minimal-sw) args+=(--minimal) env=(QT_QUICK_BACKEND=software) ;;
         onboarding) args+=(--profile new) ;;
         *) args+=(--profile mid --route "{\"screen\":\"$target\"}") ;;
       esac
-      "$tool" "${args[@]}" 2>/dev/null | awk -v t="$target" '/^(active|inactive|hidden) / {print t, $1, $3, $8, $11}' >>"$out"
+      env "${env[@]}" "$tool" "${args[@]}" 2>/dev/null | awk -v t="$target" '/^(active|inactive|hidden) / {print t, $1, $3, $8, $11}' >>"$out"
     done
     echo "idle.sh: run $run of $runs done" >&2
   done
