@@ -67,6 +67,11 @@ NineImageNode::NineImageNode(QQuickWindow *window) {
     }
 }
 
+QRectF NineImageNode::onWholePixels(const QRectF &rect, QPointF origin) {
+    const QRect aligned = QRectF(origin + rect.topLeft(), rect.size()).toAlignedRect();
+    return {QPointF(aligned.topLeft()) - origin, QSizeF(aligned.size())};
+}
+
 void NineImageNode::place(QSGTexture *texture, const std::array<qreal, 4> &xs,
                           const std::array<qreal, 4> &ys, const std::array<qreal, 4> &us,
                           const std::array<qreal, 4> &vs) {

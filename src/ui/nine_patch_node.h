@@ -37,6 +37,10 @@ class NineImageNode : public QSGNode {
 public:
     explicit NineImageNode(QQuickWindow *window);
 
+    // `rect` (item coordinates) grown out to whole logical pixels of the window, where the item's
+    // own (0, 0) is at `origin`: as the software renderer places its own rectangles.
+    static QRectF onWholePixels(const QRectF &rect, QPointF origin);
+
     // As NinePatchNode::place, over `texture`.
     void place(QSGTexture *texture, const std::array<qreal, 4> &xs, const std::array<qreal, 4> &ys,
                const std::array<qreal, 4> &us, const std::array<qreal, 4> &vs);

@@ -208,9 +208,7 @@ public:
         // The software renderer puts pictures on whole pixels, each piece rounded on its own;
         // so that the pieces meet, the box goes out to whole logical pixels first, as the
         // software renderer's own rectangles do.
-        const QRect aligned = QRectF(origin + rect.topLeft(), rect.size()).toAlignedRect();
-        const QRectF snapped(QPointF(aligned.topLeft()) - origin, QSizeF(aligned.size()));
-        const Grid g = gridFor(*sprite_, snapped, dpr);
+        const Grid g = gridFor(*sprite_, onWholePixels(rect, origin), dpr);
         place(sprite_->texture, g.xs, g.ys, g.us, g.vs);
     }
 };

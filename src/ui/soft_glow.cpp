@@ -161,9 +161,7 @@ public:
     void draw(std::shared_ptr<GlowSprite> sprite, const QRectF &rect, qreal dpr,
               QPointF origin) override {
         sprite_ = std::move(sprite);
-        const QRect aligned = QRectF(origin + rect.topLeft(), rect.size()).toAlignedRect();
-        const QRectF snapped(QPointF(aligned.topLeft()) - origin, QSizeF(aligned.size()));
-        const GlowGrid g = gridFor(*sprite_, snapped, dpr);
+        const GlowGrid g = gridFor(*sprite_, onWholePixels(rect, origin), dpr);
         place(sprite_->texture, g.xs, g.ys, g.ts, g.ts);
     }
 };
